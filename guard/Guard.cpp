@@ -2,7 +2,9 @@
 
 namespace tamblor::guard {
 
-QString describe(const std::exception& error) { return QString::fromUtf8(error.what()); }
+QString describe(const std::exception& error) {
+    return QString::fromUtf8(error.what());
+}
 
 bool Guard::line(int number, const std::function<void()>& statement) {
     if (m_ended)

@@ -14,6 +14,8 @@ void QtDesktopService::openFolder(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-QPoint QtDesktopService::pointerPosition() { return QCursor::pos(); }
+QPoint QtDesktopService::pointerPosition() {
+    return QCursor::pos();
+}
 
 } // namespace tamblor::platform

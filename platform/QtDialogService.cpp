@@ -23,8 +23,8 @@ std::optional<QString> QtDialogService::inputText(const QString& prompt, const Q
     QString display = prompt;
     display.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     bool accepted = false;
-    const QString text = QInputDialog::getText(m_parent, title, display, QLineEdit::Normal,
-                                               defaultText, &accepted);
+    const QString text =
+        QInputDialog::getText(m_parent, title, display, QLineEdit::Normal, defaultText, &accepted);
     if (!accepted)
         return std::nullopt;
     return text;

@@ -35,8 +35,8 @@ void QtSettingsStore::write(SettingKey key, const QString& value) {
     settings.setValue(QLatin1String(settingInfo(key).name), value);
     settings.sync();
     if (settings.status() != QSettings::NoError) {
-        throw SettingsWriteError(QStringLiteral("The settings file %1 could not be written.")
-                                     .arg(m_filePath));
+        throw SettingsWriteError(
+            QStringLiteral("The settings file %1 could not be written.").arg(m_filePath));
     }
 }
 

@@ -27,8 +27,8 @@ public:
     }
     std::optional<QString> inputText(const QString& prompt, const QString& title,
                                      const QString& defaultText) override {
-        m_calls.append({QStringLiteral("inputText"), prompt + QLatin1Char('|') + title,
-                        defaultText, false});
+        m_calls.append(
+            {QStringLiteral("inputText"), prompt + QLatin1Char('|') + title, defaultText, false});
         return m_inputs.isEmpty() ? std::nullopt : m_inputs.dequeue();
     }
 

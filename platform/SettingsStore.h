@@ -37,7 +37,9 @@ public:
     // The stored text, or defaultText when the key was never written.
     virtual QString read(SettingKey key, const QString& defaultText) = 0;
     // Read with the table's default.
-    QString read(SettingKey key) { return read(key, QString::fromLatin1(settingInfo(key).defaultText)); }
+    QString read(SettingKey key) {
+        return read(key, QString::fromLatin1(settingInfo(key).defaultText));
+    }
     virtual void write(SettingKey key, const QString& value) = 0;
 };
 

@@ -1,0 +1,187 @@
+#include "Form1.h"
+
+#include "CaptionProgressBar.h"
+#include "Skin.h"
+#include "StartUp.h"
+#include "guard/Guard.h"
+#include "help/Help.h"
+#include "options/InsertOptions.h"
+#include "platform/MessageBoxService.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+namespace tamblor::app {
+
+using guard::GuardedProcedure;
+using platform::SettingKey;
+
+namespace {
+// Layout lengths are given in twips; 15 twips make one pixel.
+QRect twips(int left, int top, int width, int height) {
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+void paintWhite(QWidget* widget) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    widget->setPalette(palette);
+    // Buttons fill with the button colour unless told to use the window's.
+    widget->setBackgroundRole(QPalette::Window);
+    widget->setAutoFillBackground(true);
+}
+} // namespace
+
+Form1::Form1(Form1Services services, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)) {
+    createControls();
+    m_options = std::make_unique<options::InsertOptions>(
+        options::OptionControls{Option1, Option2, Option3, Option4, Option5, Option6, Text1,
+                                PushButton3},
+        m_services.settings, m_services.dialogs, m_services.boxes);
+    connect(PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls() {
+    setFixedSize(QSize((120 + 7800 + 120) / 15, (7785 + 405 + 120) / 15));
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    paintWhite(this);
+
+    const auto button = [this](QWidget* parent, const QString& text, QRect geometry) {
+        auto* b = new QPushButton(text, parent);
+        b->setGeometry(geometry);
+        b->setFont(QFont(QStringLiteral("Arial"), 8));
+        return b;
+    };
+    const auto option = [](QWidget* frame, const QString& text, QRect geometry) {
+        auto* o = new QRadioButton(text, frame);
+        o->setGeometry(geometry);
+        paintWhite(o);
+        return o;
+    };
+    const auto frame = [this](const QString& title, QRect geometry) {
+        auto* f = new QGroupBox(title, this);
+        f->setGeometry(geometry);
+        paintWhite(f);
+        return f;
+    };
+
+    PushButton7 = button(this, QStringLiteral("Help"), twips(120, 120, 7800, 405));
+    ListView1 = new QTreeView(this);
+    ListView1->setGeometry(twips(120, 630, 6840, 2535));
+    ListView1->setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove "
+                                         "it. Move | line to right and out of window to reveal "
+                                         "full names."));
+    ListView1->setRootIsDecorated(false);
+    m_listModel = new QStandardItemModel(0, 0, this);
+    ListView1->setModel(m_listModel);
+    PushButton5 = button(this, QStringLiteral("Move Up"), twips(7080, 630, 840, 1200));
+    PushButton6 = button(this, QStringLiteral("Move Down"), twips(7080, 1950, 840, 1200));
+    PushButton1 = button(this, QStringLiteral("Add Image File(s)"), twips(120, 3270, 3840, 405));
+    PushButton4 = button(this, QStringLiteral("Add All Image File(s) In Folder"),
+                         twips(4080, 3270, 3840, 405));
+    PushButton8 = button(this, QStringLiteral("Clear List"), twips(120, 3780, 3840, 405));
+    PushButton9 =
+        button(this, QStringLiteral("Load Sample/Example Files"), twips(4080, 3780, 3840, 405));
+
+    Frame2 = frame(QStringLiteral("Import Options"), twips(120, 4260, 7800, 1020));
+    Option5 = option(Frame2, QStringLiteral("Import all pictures to one sheet"),
+                     twips(240, 300, 5655, 255));
+    Option6 = option(Frame2, QStringLiteral("Import each image file to a separate sheet"),
+                     twips(240, 650, 5775, 255));
+
+    Frame1 = frame(QStringLiteral("Insert Location"), twips(120, 5340, 7800, 1800));
+    Option2 = option(Frame1, QStringLiteral("Insert pictures on top of each other"),
+                     twips(240, 300, 5655, 255));
+    Option1 = option(Frame1, QStringLiteral("Insert pictures to the right of each other"),
+                     twips(240, 650, 5775, 255));
+    Option3 = option(Frame1, QStringLiteral("Insert pictures below each other"),
+                     twips(240, 1000, 5775, 255));
+    Option4 = option(Frame1, QStringLiteral("Insert images into this file:"),
+                     twips(240, 1350, 2655, 255));
+    Text1 = new QLineEdit(Frame1);
+    Text1->setGeometry(twips(2880, 1305, 3735, 345));
+    PushButton3 = button(Frame1, QStringLiteral("..."), twips(6720, 1305, 720, 345));
+
+    PushButton2 =
+        button(this, QStringLiteral("Start Inserting Images"), twips(120, 7260, 7800, 405));
+    ProgressBar1 = new CaptionProgressBar(this);
+    ProgressBar1->setGeometry(twips(120, 7785, 7800, 405));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(true);
+    ProgressBar1->setAlignment(Qt::AlignCenter);
+    ProgressBar1->setCaption(QStringLiteral("Progress Bar"));
+
+    // The layout's selection, set before any behaviour is connected.
+    Option2->setChecked(true);
+    Option5->setChecked(true);
+}
+
+void Form1::restoreOption(QRadioButton* option, SettingKey key) {
+    const bool selected = parseStoredBoolean(m_services.settings.read(key));
+    m_options->setOption(option, selected);
+}
+
+void Form1::Form_Load() {
+    guard::Guard g(GuardedProcedure::FormLoad, m_services.boxes);
+    const QString folder = m_services.programFolder;
+
+    g.line(100, [&] { Skin::apply(*this, folder); });
+    const QString cursorFile = folder + QStringLiteral("/HAND-M.CUR");
+    if (g.test(104, [&] { return fileFound(cursorFile); }))
+        g.line(106, [&] { m_customPointer = loadCursorFile(cursorFile); });
+    g.line(108, [&] { homePageChance(m_services.random, m_services.desktop); });
+    if (g.test(108, [&] { return m_services.settings.read(SettingKey::Snapshot).isEmpty(); }))
+        g.line(108, [&] { m_services.firstRunSampleStep(); });
+    if (g.test(124, [&] { return m_services.settings.read(SettingKey::Snapshot).isEmpty(); }))
+        g.line(124, [&] { m_services.firstRunSampleStep(); });
+    g.line(126, [&] {
+        setWindowTitle(QLatin1String(kProductName));
+        setWindowIcon(QIcon(QStringLiteral(":/tamblor/tamblor.png")));
+    });
+    g.line(126, [&] {
+        m_services.boxes.setApplicationTitle(applicationTitle(QLatin1String(kProductName)));
+    });
+    g.line(128, [&] {
+        m_listModel->insertColumn(0);
+        m_listModel->setHeaderData(0, Qt::Horizontal, QStringLiteral("Image File(s)"));
+    });
+    g.line(130, [&] { ListView1->header()->resizeSection(0, 6500 / 15); });
+    g.line(132, [&] { restoreOption(Option5, SettingKey::Option5); });
+    g.line(134, [&] { restoreOption(Option6, SettingKey::Option6); });
+    g.line(136, [&] { restoreOption(Option1, SettingKey::Option1); });
+    g.line(138, [&] { restoreOption(Option2, SettingKey::Option2); });
+    g.line(140, [&] { restoreOption(Option3, SettingKey::Option3); });
+    g.line(142, [&] { restoreOption(Option4, SettingKey::Option4); });
+    if (g.test(144, [&] { return Option4->isChecked(); }))
+        g.line(146, [&] { PushButton3->setEnabled(true); });
+    else
+        g.line(148, [&] { PushButton3->setEnabled(false); });
+    g.line(150, [&] { m_options->setTargetText(m_services.settings.read(SettingKey::Text1)); });
+    g.line(152, [&] {
+        if (!m_services.checkSpreadsheetInstalled())
+            m_services.endProgram();
+    });
+}
+
+void Form1::PushButton7_Click() {
+    help::PushButton7_Click(m_services.boxes);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // Every setting is already saved; a running insert or scan is abandoned.
+    event->accept();
+    m_services.endProgram();
+}
+
+} // namespace tamblor::app

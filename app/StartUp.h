@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCursor>
+#include <QString>
+#include <optional>
+
+namespace tamblor::platform {
+class DesktopService;
+class RandomSource;
+} // namespace tamblor::platform
+
+namespace tamblor::app {
+
+inline constexpr char kProductName[] = "Tamblor";
+inline constexpr char kHomePage[] = "https://tamblor.example/";
+
+// The program-wide caption of message boxes: the product name cut at its last space until it
+// is at most 40 characters long. A one-word name is its own title.
+QString applicationTitle(const QString& productName);
+
+// True when the path (a file or a folder) can be asked for its time of last change.
+bool fileFound(const QString& path);
+
+// A stored option: "True"/"False" in any letter case, or a number (non-zero is true). Anything
+// else throws.
+bool parseStoredBoolean(const QString& text);
+
+// Opens the home page once in a hundred starts.
+void homePageChance(platform::RandomSource& random, platform::DesktopService& desktop);
+
+// Loads a .cur pointer file with its hot spot; throws when the file cannot be read as one.
+QCursor loadCursorFile(const QString& path);
+
+} // namespace tamblor::app
