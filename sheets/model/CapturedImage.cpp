@@ -1,0 +1,44 @@
+#include "model/CapturedImage.h"
+
+#include "model/ModelError.h"
+
+#include <array>
+#include <cstring>
+
+namespace tamblor::sheets {
+
+QByteArray CapturedImage::bytes() const {
+    QByteArray all(size(), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < all.size()) {
+        qint64 got = read(done, all.data() + done, all.size() - done);
+        if (got <= 0)
+            throw ModelError(QStringLiteral("The picture's stored bytes could not be read."));
+        done += got;
+    }
+    return all;
+}
+
+bool CapturedImage::sameBytes(const CapturedImage& other) const {
+    if (size() != other.size() || contentKey() != other.contentKey())
+        return false;
+    constexpr qint64 kChunk = 64 * 1024;
+    std::array<char, kChunk> mine{};
+    std::array<char, kChunk> theirs{};
+    for (qint64 offset = 0; offset < size();) {
+        qint64 got = read(offset, mine.data(), kChunk);
+        if (got <= 0)
+            return false;
+        qint64 matched = 0;
+        while (matched < got) {
+            qint64 part = other.read(offset + matched, theirs.data(), got - matched);
+            if (part <= 0 || std::memcmp(mine.data() + matched, theirs.data(), size_t(part)) != 0)
+                return false;
+            matched += part;
+        }
+        offset += got;
+    }
+    return true;
+}
+
+} // namespace tamblor::sheets

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/ImageInfo.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace tamblor::sheets {
+
+// The bytes of a picture as they were when it was inserted (or as its package held them),
+// independent of the original file. Immutable; shared by every picture that shows it.
+class CapturedImage {
+public:
+    virtual ~CapturedImage() = default;
+    virtual const ImageInfo& info() const = 0;
+    virtual qint64 size() const = 0;
+    // Reads up to `length` bytes at `offset`; returns the count read, 0 at the end, -1 on error.
+    virtual qint64 read(qint64 offset, char* into, qint64 length) const = 0;
+    // The whole picture, for showing it. Throws ModelError when the bytes cannot be read.
+    QByteArray bytes() const;
+    // Two images with equal keys and sizes may hold the same bytes; equal bytes give equal keys.
+    virtual std::uint32_t contentKey() const = 0;
+    // Whether the bytes equal the other image's bytes, compared in full.
+    bool sameBytes(const CapturedImage& other) const;
+};
+
+} // namespace tamblor::sheets

@@ -1,0 +1,254 @@
+#include "model/ImageStore.h"
+
+#include "model/ImageProbe.h"
+#include "model/ModelError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tamblor::sheets {
+
+namespace {
+
+constexpr qint64 kCopyChunk = 1 << 20;
+// Compressed metafiles are expanded on capture; this bounds a hostile one.
+constexpr qint64 kMaxInflatedSize = qint64(1) << 30;
+
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+// The spool file: append-only, unnamed, open for the store's (and its images') lifetime.
+struct ImageSpool {
+    int fd = -1;
+    qint64 end = 0;
+    ~ImageSpool() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    qint64 read(qint64 offset, char* into, qint64 length) const {
+        for (;;) {
+            ssize_t got = ::pread(fd, into, size_t(length), offset);
+            if (got >= 0 || errno != EINTR)
+                return got;
+        }
+    }
+    void writeAll(const char* data, qint64 length) {
+        while (length > 0) {
+            ssize_t put = ::pwrite(fd, data, size_t(length), end);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                throw ModelError(
+                    QStringLiteral("The picture could not be stored: %1.").arg(systemError()));
+            end += put;
+            data += put;
+            length -= put;
+        }
+    }
+};
+
+namespace {
+
+class SpoolImage final : public CapturedImage {
+public:
+    SpoolImage(std::shared_ptr<const ImageSpool> spool, qint64 offset, qint64 size, ImageInfo info)
+        : m_spool(std::move(spool)), m_offset(offset), m_size(size), m_info(info) {}
+    const ImageInfo& info() const override { return m_info; }
+    qint64 size() const override { return m_size; }
+    qint64 read(qint64 offset, char* into, qint64 length) const override {
+        if (offset < 0 || offset >= m_size)
+            return 0;
+        return m_spool->read(m_offset + offset, into, std::min(length, m_size - offset));
+    }
+    // Computed only when another image of the same size asks, so most images never need it.
+    std::uint32_t contentKey() const override {
+        if (!m_key) {
+            uLong crc = crc32(0, nullptr, 0);
+            std::vector<char> buffer(size_t(std::min<qint64>(kCopyChunk, m_size)));
+            for (qint64 at = 0; at < m_size;) {
+                qint64 got = read(at, buffer.data(), qint64(buffer.size()));
+                if (got <= 0)
+                    break;
+                crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), uInt(got));
+                at += got;
+            }
+            m_key = std::uint32_t(crc);
+        }
+        return *m_key;
+    }
+
+private:
+    std::shared_ptr<const ImageSpool> m_spool;
+    qint64 m_offset;
+    qint64 m_size;
+    ImageInfo m_info;
+    mutable std::optional<std::uint32_t> m_key;
+};
+
+class ReadFile {
+public:
+    explicit ReadFile(const QString& path)
+        : m_fd(::open(QFile::encodeName(path), O_RDONLY | O_CLOEXEC)) {}
+    ~ReadFile() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+void copyPlain(int from, ImageSpool& spool) {
+    for (;;) {
+        loff_t out = spool.end;
+        ssize_t copied = ::copy_file_range(from, nullptr, spool.fd, &out, size_t(kCopyChunk), 0);
+        if (copied == 0)
+            return;
+        if (copied > 0) {
+            spool.end = out;
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            throw ModelError(
+                QStringLiteral("The picture file could not be read: %1.").arg(systemError()));
+        break; // not supported between these files: copy through memory
+    }
+    std::vector<char> buffer(kCopyChunk);
+    for (;;) {
+        ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got == 0)
+            return;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw ModelError(
+                QStringLiteral("The picture file could not be read: %1.").arg(systemError()));
+        spool.writeAll(buffer.data(), got);
+    }
+}
+
+void inflateInto(int from, ImageSpool& spool) {
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        throw ModelError(QStringLiteral("The compressed picture could not be expanded."));
+    std::vector<char> in(kCopyChunk), out(kCopyChunk);
+    qint64 start = spool.end;
+    int result = Z_OK;
+    while (result != Z_STREAM_END) {
+        ssize_t got = ::read(from, in.data(), in.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        stream.next_in = reinterpret_cast<Bytef*>(in.data());
+        stream.avail_in = uInt(got);
+        while (stream.avail_in > 0 && result != Z_STREAM_END) {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = uInt(out.size());
+            result = inflate(&stream, Z_NO_FLUSH);
+            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) {
+                inflateEnd(&stream);
+                throw ModelError(QStringLiteral("The compressed picture is damaged."));
+            }
+            spool.writeAll(out.data(), qint64(out.size() - stream.avail_out));
+            if (spool.end - start > kMaxInflatedSize) {
+                inflateEnd(&stream);
+                throw ModelError(QStringLiteral("The compressed picture expands beyond 1 GB."));
+            }
+        }
+    }
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        throw ModelError(QStringLiteral("The compressed picture is damaged: it ends too early."));
+}
+
+} // namespace
+
+ImageStore::ImageStore(const QString& folder) : m_spool(std::make_shared<ImageSpool>()) {
+    QString where = folder.isEmpty() ? QDir::tempPath() : folder;
+    QByteArray encoded = QFile::encodeName(where);
+    m_spool->fd = ::open(encoded.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (m_spool->fd < 0) {
+        // Without unnamed files: a named one, removed at once.
+        QByteArray pattern = encoded + "/tamblor-pictures-XXXXXX";
+        m_spool->fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (m_spool->fd >= 0)
+            ::unlink(pattern.constData());
+    }
+    if (m_spool->fd < 0)
+        throw ModelError(QStringLiteral("No file for the workbook's pictures could be created in "
+                                        "\"%1\": %2.")
+                             .arg(where, systemError()));
+}
+
+ImageStore::~ImageStore() = default;
+
+std::shared_ptr<const CapturedImage> ImageStore::capture(const QString& path) {
+    QString name = QFileInfo(path).fileName();
+    ReadFile file(path);
+    struct stat status {};
+    if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0)
+        throw ModelError(QStringLiteral("The picture \"%1\" cannot be inserted: the file cannot be "
+                                        "read (%2).")
+                             .arg(name, systemError()));
+    if (!S_ISREG(status.st_mode))
+        throw ModelError(
+            QStringLiteral("The picture \"%1\" cannot be inserted: it is not a file.").arg(name));
+    unsigned char magic[2] = {};
+    bool gzip = ::pread(file.fd(), magic, 2, 0) == 2 && magic[0] == 0x1F && magic[1] == 0x8B;
+    qint64 start = m_spool->end;
+    try {
+        if (gzip)
+            inflateInto(file.fd(), *m_spool);
+        else
+            copyPlain(file.fd(), *m_spool);
+        // The header is read from the captured copy, so it always describes the stored bytes.
+        qint64 size = m_spool->end - start;
+        if (size == 0)
+            throw ModelError(QStringLiteral("The file is empty."));
+        auto spool = m_spool;
+        ImageInfo info = probeImage(
+            [&](qint64 offset, char* into, qint64 length) -> qint64 {
+                return spool->read(start + offset, into, std::min(length, size - offset));
+            },
+            size);
+        return std::make_shared<SpoolImage>(m_spool, start, size, info);
+    } catch (const ModelError& error) {
+        // The refused bytes are given back; the next capture overwrites them.
+        if (::ftruncate(m_spool->fd, start) == 0)
+            m_spool->end = start;
+        throw ModelError(QStringLiteral("The picture \"%1\" cannot be inserted: %2")
+                             .arg(name, error.description()));
+    }
+}
+
+std::shared_ptr<const CapturedImage> ImageStore::captureBytes(const QByteArray& bytes) {
+    ImageInfo info = probeImage(bytes);
+    if (isGzip(bytes))
+        throw ModelError(QStringLiteral("Compressed pictures are taken from files only."));
+    qint64 start = m_spool->end;
+    m_spool->writeAll(bytes.constData(), bytes.size());
+    return std::make_shared<SpoolImage>(m_spool, start, bytes.size(), info);
+}
+
+qint64 ImageStore::spoolSize() const {
+    return m_spool->end;
+}
+
+} // namespace tamblor::sheets

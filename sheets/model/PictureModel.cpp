@@ -1,0 +1,56 @@
+#include "model/PictureModel.h"
+
+#include "model/ModelError.h"
+#include "model/SheetModel.h"
+#include "model/SheetsApplication.h"
+#include "model/WorkbookModel.h"
+
+#include <algorithm>
+
+namespace tamblor::sheets {
+
+PictureModel::PictureModel(int shapeId, QString description,
+                           std::shared_ptr<const CapturedImage> image, double left, double top,
+                           double width, double height, PictureOrigin origin)
+    : m_shapeId(shapeId), m_description(std::move(description)), m_image(std::move(image)),
+      m_left(left), m_top(top), m_width(width), m_height(height), m_origin(std::move(origin)) {}
+
+QString PictureModel::name() const {
+    return QStringLiteral("Picture %1").arg(m_shapeId - 1);
+}
+
+void PictureModel::setLeft(double points) {
+    requireAttached();
+    m_left = std::max(0.0, points);
+    m_moved = true;
+    m_sheet->changed();
+}
+
+void PictureModel::setTop(double points) {
+    requireAttached();
+    m_top = std::max(0.0, points);
+    m_moved = true;
+    m_sheet->changed();
+}
+
+void PictureModel::select() {
+    requireAttached();
+    SheetsApplication* application = m_sheet->workbook()->application();
+    if (!application)
+        throw ModelError(QStringLiteral("The picture cannot be selected: its workbook is closed."));
+    for (const auto& picture : m_sheet->pictures()) {
+        if (picture.get() == this) {
+            application->select(picture);
+            return;
+        }
+    }
+}
+
+void PictureModel::requireAttached() const {
+    if (!m_sheet || !m_sheet->workbook())
+        throw ModelError(
+            QStringLiteral("The picture \"%1\" no longer exists: its sheet was deleted.")
+                .arg(name()));
+}
+
+} // namespace tamblor::sheets

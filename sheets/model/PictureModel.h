@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/CapturedImage.h"
+
+#include <QString>
+#include <memory>
+
+namespace tamblor::sheets {
+
+class SheetModel;
+
+// Where a picture came from when its workbook was opened from a package: its anchor in the
+// sheet's drawing part. New pictures have none.
+struct PictureOrigin {
+    // The anchor's index among the drawing part's anchors, -1 for a new picture.
+    int anchorIndex = -1;
+    // The anchor's kind as the package wrote it: "twoCellAnchor", "oneCellAnchor",
+    // "absoluteAnchor".
+    QString anchorKind;
+};
+
+// One picture on a sheet. Position (top-left corner) and size are points from the sheet's
+// top-left corner. A picture stays usable after its sheet was deleted; it is then detached and
+// every change throws ModelError.
+class PictureModel {
+public:
+    PictureModel(int shapeId, QString description, std::shared_ptr<const CapturedImage> image,
+                 double left, double top, double width, double height, PictureOrigin origin = {});
+
+    // The drawing's object id (1 is the drawing itself) and the name "Picture N", N = id - 1.
+    int shapeId() const { return m_shapeId; }
+    QString name() const;
+    // The original file name of an inserted picture (the package's description).
+    const QString& description() const { return m_description; }
+    // The picture's bytes; null for a picture of an opened package whose media could not be read.
+    const std::shared_ptr<const CapturedImage>& image() const { return m_image; }
+
+    double left() const { return m_left; }
+    double top() const { return m_top; }
+    double width() const { return m_width; }
+    double height() const { return m_height; }
+    // Negative positions are clamped to 0, as the sheet has no space before its first cell.
+    void setLeft(double points);
+    void setTop(double points);
+
+    // Makes this picture the application's selection. Throws ModelError when it is detached or
+    // its sheet is not the active sheet of the active workbook.
+    void select();
+
+    // The sheet that holds the picture, null once that sheet is deleted.
+    SheetModel* sheet() const { return m_sheet; }
+    const PictureOrigin& origin() const { return m_origin; }
+    // Whether position or size changed since it was read from its package.
+    bool isMoved() const { return m_moved; }
+
+private:
+    friend class SheetModel;
+    void requireAttached() const;
+
+    SheetModel* m_sheet = nullptr;
+    int m_shapeId;
+    QString m_description;
+    std::shared_ptr<const CapturedImage> m_image;
+    double m_left, m_top, m_width, m_height;
+    PictureOrigin m_origin;
+    bool m_moved = false;
+};
+
+} // namespace tamblor::sheets

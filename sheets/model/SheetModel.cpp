@@ -1,0 +1,240 @@
+#include "model/SheetModel.h"
+
+#include "model/ModelError.h"
+#include "model/SheetsApplication.h"
+#include "model/Units.h"
+#include "model/WorkbookModel.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+namespace tamblor::sheets {
+
+namespace {
+
+const QString kForbiddenNameCharacters = QStringLiteral(":\\/?*[]");
+constexpr int kMaxSheetNameLength = 31;
+
+} // namespace
+
+// Throws when the name is not one a sheet may carry, regardless of the other sheets.
+void checkSheetNameForm(const QString& name) {
+    if (name.isEmpty())
+        throw ModelError(QStringLiteral("A sheet name cannot be empty."));
+    if (name.size() > kMaxSheetNameLength)
+        throw ModelError(
+            QStringLiteral("The sheet name \"%1\" is longer than 31 characters.").arg(name));
+    for (QChar c : name) {
+        if (kForbiddenNameCharacters.contains(c))
+            throw ModelError(QStringLiteral("The sheet name \"%1\" contains \"%2\"; a sheet name "
+                                            "cannot contain any of : \\ / ? * [ ]")
+                                 .arg(name, QString(c)));
+    }
+    if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
+        throw ModelError(
+            QStringLiteral("The sheet name \"%1\" begins or ends with an apostrophe, which a sheet "
+                           "name cannot do.")
+                .arg(name));
+}
+
+SheetModel::SheetModel(QString name, SheetOrigin origin)
+    : m_name(std::move(name)), m_origin(std::move(origin)),
+      m_defaultColumnWidth(units::kDefaultColumnWidth),
+      m_defaultRowHeight(units::kDefaultRowHeight) {}
+
+SheetModel::~SheetModel() {
+    for (auto& picture : m_pictures)
+        picture->m_sheet = nullptr;
+}
+
+void SheetModel::setName(const QString& name) {
+    requireAttached();
+    checkSheetNameForm(name);
+    auto other = m_workbook->findSheet(name);
+    if (other && other.get() != this)
+        throw ModelError(QStringLiteral("The sheet name \"%1\" is already taken by another sheet. "
+                                        "Try a different one.")
+                             .arg(name));
+    if (name == m_name)
+        return;
+    m_name = name;
+    changed();
+}
+
+std::shared_ptr<PictureModel> SheetModel::insertPicture(const QString& path) {
+    requireAttached();
+    SheetsApplication* application = m_workbook->application();
+    if (!application)
+        throw ModelError(QStringLiteral("The picture cannot be inserted: the workbook is closed."));
+    auto image = application->images().capture(path);
+    return insertPicture(std::move(image), QFileInfo(path).fileName());
+}
+
+std::shared_ptr<PictureModel> SheetModel::insertPicture(std::shared_ptr<const CapturedImage> image,
+                                                        const QString& description) {
+    requireAttached();
+    if (!image)
+        throw ModelError(QStringLiteral("The picture cannot be inserted: it has no image."));
+    const ImageInfo& info = image->info();
+    auto picture = std::make_shared<PictureModel>(
+        m_nextShapeId, description, std::move(image), columnLeft(m_activeCell.column),
+        rowTop(m_activeCell.row), info.widthPoints, info.heightPoints);
+    ++m_nextShapeId;
+    picture->m_sheet = this;
+    m_pictures.push_back(picture);
+    changed();
+    return picture;
+}
+
+std::shared_ptr<PictureModel> SheetModel::picture(int number) const {
+    if (number < 1 || number > pictureCount())
+        throw ModelError(QStringLiteral("There is no picture number %1 on the sheet \"%2\"; it "
+                                        "holds %3 picture(s).")
+                             .arg(number)
+                             .arg(m_name)
+                             .arg(pictureCount()));
+    return m_pictures[static_cast<size_t>(number - 1)];
+}
+
+void SheetModel::setActiveCell(CellAddress cell) {
+    if (cell.row < 0 || cell.row >= units::kMaxRows || cell.column < 0 ||
+        cell.column >= units::kMaxColumns)
+        throw ModelError(QStringLiteral("The cell at row %1, column %2 is outside the sheet.")
+                             .arg(cell.row + 1)
+                             .arg(cell.column + 1));
+    m_activeCell = cell;
+    changed();
+}
+
+namespace {
+
+double checkedSize(double points, const char* what) {
+    if (!std::isfinite(points) || points < 0 || points > 1e6)
+        throw ModelError(QStringLiteral("The %1 %2 is not a valid size in points.")
+                             .arg(QLatin1String(what))
+                             .arg(points));
+    return points;
+}
+
+} // namespace
+
+void SheetModel::setDefaultColumnWidth(double points) {
+    m_defaultColumnWidth = checkedSize(points, "column width");
+    changed();
+}
+
+void SheetModel::setDefaultRowHeight(double points) {
+    m_defaultRowHeight = checkedSize(points, "row height");
+    changed();
+}
+
+double SheetModel::columnWidth(int column) const {
+    auto it = m_columnWidths.find(column);
+    return it == m_columnWidths.end() ? m_defaultColumnWidth : it->second;
+}
+
+double SheetModel::rowHeight(int row) const {
+    auto it = m_rowHeights.find(row);
+    return it == m_rowHeights.end() ? m_defaultRowHeight : it->second;
+}
+
+void SheetModel::setColumnWidth(int column, double points) {
+    if (column < 0 || column >= units::kMaxColumns)
+        throw ModelError(QStringLiteral("Column %1 is outside the sheet.").arg(column + 1));
+    m_columnWidths[column] = checkedSize(points, "column width");
+    changed();
+}
+
+void SheetModel::setRowHeight(int row, double points) {
+    if (row < 0 || row >= units::kMaxRows)
+        throw ModelError(QStringLiteral("Row %1 is outside the sheet.").arg(row + 1));
+    m_rowHeights[row] = checkedSize(points, "row height");
+    changed();
+}
+
+double SheetModel::offsetOf(int index, double defaultSize,
+                            const std::map<int, double>& sizes) const {
+    double offset = defaultSize * index;
+    for (auto it = sizes.begin(); it != sizes.end() && it->first < index; ++it)
+        offset += it->second - defaultSize;
+    return offset;
+}
+
+double SheetModel::columnLeft(int column) const {
+    return offsetOf(column, m_defaultColumnWidth, m_columnWidths);
+}
+
+double SheetModel::rowTop(int row) const {
+    return offsetOf(row, m_defaultRowHeight, m_rowHeights);
+}
+
+SheetModel::GridPosition SheetModel::locate(double at, double defaultSize,
+                                            const std::map<int, double>& sizes, int count) const {
+    at = std::max(0.0, at);
+    double position = 0;
+    int index = 0;
+    // Runs of default-sized cells lie between the explicitly sized ones.
+    auto inDefaultRun = [&](int end) -> bool {
+        double runEnd = position + (end - index) * defaultSize;
+        if (defaultSize > 0 && at < runEnd)
+            return true;
+        position = runEnd;
+        index = end;
+        return false;
+    };
+    auto inRun = [&]() -> GridPosition {
+        int steps = static_cast<int>(std::floor((at - position) / defaultSize));
+        return {index + steps, at - position - steps * defaultSize};
+    };
+    for (const auto& [sizedIndex, size] : sizes) {
+        if (sizedIndex >= count)
+            break;
+        if (inDefaultRun(sizedIndex))
+            return inRun();
+        if (at < position + size)
+            return {sizedIndex, at - position};
+        position += size;
+        index = sizedIndex + 1;
+    }
+    if (defaultSize > 0) {
+        GridPosition found = inRun();
+        if (found.index < count)
+            return found;
+    }
+    // Beyond the grid: the last cell holds the rest.
+    int last = count - 1;
+    double lastStart = offsetOf(last, defaultSize, sizes);
+    return {last, at - lastStart};
+}
+
+SheetModel::GridPosition SheetModel::columnAt(double x) const {
+    return locate(x, m_defaultColumnWidth, m_columnWidths, units::kMaxColumns);
+}
+
+SheetModel::GridPosition SheetModel::rowAt(double y) const {
+    return locate(y, m_defaultRowHeight, m_rowHeights, units::kMaxRows);
+}
+
+void SheetModel::addExistingPicture(std::shared_ptr<PictureModel> picture) {
+    picture->m_sheet = this;
+    reserveShapeId(picture->shapeId());
+    m_pictures.push_back(std::move(picture));
+}
+
+void SheetModel::reserveShapeId(int usedId) {
+    m_nextShapeId = std::max(m_nextShapeId, usedId + 1);
+}
+
+void SheetModel::requireAttached() const {
+    if (!m_workbook)
+        throw ModelError(
+            QStringLiteral("The sheet \"%1\" no longer exists: it was deleted.").arg(m_name));
+}
+
+void SheetModel::changed() {
+    if (m_workbook)
+        m_workbook->changed();
+}
+
+} // namespace tamblor::sheets

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "model/PictureModel.h"
+
+#include <QString>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tamblor::sheets {
+
+class WorkbookModel;
+
+// Throws ModelError when a sheet may not carry the name whatever the other sheets are called:
+// empty, longer than 31 characters, holding one of : \ / ? * [ ], or beginning or ending with an
+// apostrophe.
+void checkSheetNameForm(const QString& name);
+
+// A cell by 0-based row and column ("A1" is row 0, column 0).
+struct CellAddress {
+    int row = 0;
+    int column = 0;
+    bool operator==(const CellAddress&) const = default;
+};
+
+// Where a sheet came from when its workbook was opened from a package.
+struct SheetOrigin {
+    // The sheet's part, e.g. "xl/worksheets/sheet1.xml"; empty for a new sheet.
+    QString partName;
+    // The part name of its existing drawing, empty when it had none.
+    QString drawingPart;
+    // Its id in the workbook part's relationships (r:id) and its sheetId.
+    QString relationshipId;
+    int sheetId = 0;
+    // A chartsheet or dialog sheet: it takes no pictures through the model.
+    bool worksheet = true;
+};
+
+// One sheet of a workbook: its name, its pictures in insertion order, its column widths and
+// row heights (points) and its active cell. Pictures are numbered from 1 in insertion order.
+class SheetModel {
+public:
+    explicit SheetModel(QString name, SheetOrigin origin = {});
+    ~SheetModel();
+    SheetModel(const SheetModel&) = delete;
+    SheetModel& operator=(const SheetModel&) = delete;
+
+    const QString& name() const { return m_name; }
+    // Throws ModelError when the name is empty, longer than 31 characters, holds one of
+    // : \ / ? * [ ], begins or ends with an apostrophe, or is another sheet's name regardless of
+    // case. Renaming a sheet to its own name (any case) is allowed.
+    void setName(const QString& name);
+
+    // Inserts the picture file at the active cell's top-left corner at its natural size as the
+    // newest picture, captured through the application's image store. Throws ModelError when
+    // the file is not a picture of a supported format (nothing changes then).
+    std::shared_ptr<PictureModel> insertPicture(const QString& path);
+    // The same for an already captured image, with the description given.
+    std::shared_ptr<PictureModel> insertPicture(std::shared_ptr<const CapturedImage> image,
+                                                const QString& description);
+    int pictureCount() const { return static_cast<int>(m_pictures.size()); }
+    // 1-based; throws ModelError for a number outside 1..pictureCount().
+    std::shared_ptr<PictureModel> picture(int number) const;
+    const std::vector<std::shared_ptr<PictureModel>>& pictures() const { return m_pictures; }
+
+    CellAddress activeCell() const { return m_activeCell; }
+    // Throws ModelError outside the sheet's grid.
+    void setActiveCell(CellAddress cell);
+
+    // Column widths and row heights in points; columns and rows not set have the defaults.
+    double defaultColumnWidth() const { return m_defaultColumnWidth; }
+    double defaultRowHeight() const { return m_defaultRowHeight; }
+    void setDefaultColumnWidth(double points);
+    void setDefaultRowHeight(double points);
+    double columnWidth(int column) const;
+    double rowHeight(int row) const;
+    void setColumnWidth(int column, double points);
+    void setRowHeight(int row, double points);
+    const std::map<int, double>& columnWidths() const { return m_columnWidths; }
+    const std::map<int, double>& rowHeights() const { return m_rowHeights; }
+    // Distance from the sheet's left (top) edge to the column's left (row's top) edge.
+    double columnLeft(int column) const;
+    double rowTop(int row) const;
+    // The cell that holds a point, with the point's offset inside that cell (points).
+    struct GridPosition {
+        int index;
+        double offset;
+    };
+    GridPosition columnAt(double x) const;
+    GridPosition rowAt(double y) const;
+
+    // The workbook that holds the sheet, null once the sheet is deleted.
+    WorkbookModel* workbook() const { return m_workbook; }
+    const SheetOrigin& origin() const { return m_origin; }
+    // For the package reader: a picture that the package already holds, after the others.
+    void addExistingPicture(std::shared_ptr<PictureModel> picture);
+    // The id that the next inserted picture gets (one more than any id in its drawing).
+    int nextShapeId() const { return m_nextShapeId; }
+    void reserveShapeId(int usedId);
+
+private:
+    friend class WorkbookModel;
+    friend class PictureModel;
+    void requireAttached() const;
+    void changed();
+    GridPosition locate(double at, double defaultSize, const std::map<int, double>& sizes,
+                        int count) const;
+    double offsetOf(int index, double defaultSize, const std::map<int, double>& sizes) const;
+
+    WorkbookModel* m_workbook = nullptr;
+    QString m_name;
+    SheetOrigin m_origin;
+    std::vector<std::shared_ptr<PictureModel>> m_pictures;
+    CellAddress m_activeCell;
+    double m_defaultColumnWidth;
+    double m_defaultRowHeight;
+    std::map<int, double> m_columnWidths;
+    std::map<int, double> m_rowHeights;
+    int m_nextShapeId = 2;
+};
+
+} // namespace tamblor::sheets
