@@ -1,0 +1,272 @@
+#include "app/CaptionProgressBar.h"
+#include "app/Form1.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/ScriptedDesktopService.h"
+#include "platform/ScriptedDialogService.h"
+#include "platform/ScriptedMessageBoxService.h"
+#include "platform/ScriptedRandomSource.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using namespace tamblor;
+using platform::SettingKey;
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_programFolder;
+    std::unique_ptr<platform::ScriptedMessageBoxService> m_boxes;
+    std::unique_ptr<platform::ScriptedDialogService> m_dialogs;
+    std::unique_ptr<platform::ScriptedDesktopService> m_desktop;
+    std::unique_ptr<platform::ScriptedRandomSource> m_random;
+    std::unique_ptr<platform::MemorySettingsStore> m_settings;
+    bool m_spreadsheetInstalled = true;
+    int m_sampleSteps = 0;
+    int m_endings = 0;
+
+    std::unique_ptr<app::Form1> makeForm() {
+        return std::make_unique<app::Form1>(
+            app::Form1Services{*m_boxes, *m_dialogs, *m_desktop, *m_random, *m_settings,
+                               m_programFolder->path(), [this] { return m_spreadsheetInstalled; },
+                               [this] { ++m_sampleSteps; }, [this] { ++m_endings; }});
+    }
+    QString stored(SettingKey key) { return m_settings->read(key, QStringLiteral("<missing>")); }
+    static QString selection(app::Form1& f) {
+        QString s;
+        QRadioButton* all[] = {f.Option1, f.Option2, f.Option3, f.Option4, f.Option5, f.Option6};
+        for (auto* o : all)
+            s += o->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    }
+    void writeProgramFile(const QString& name, const QByteArray& bytes) {
+        QDir(m_programFolder->path()).mkpath(QFileInfo(name).path());
+        QFile f(m_programFolder->filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+private slots:
+    void init() {
+        m_programFolder = std::make_unique<QTemporaryDir>();
+        m_boxes = std::make_unique<platform::ScriptedMessageBoxService>();
+        m_dialogs = std::make_unique<platform::ScriptedDialogService>();
+        m_desktop = std::make_unique<platform::ScriptedDesktopService>();
+        m_random = std::make_unique<platform::ScriptedRandomSource>();
+        m_settings = std::make_unique<platform::MemorySettingsStore>();
+        m_spreadsheetInstalled = true;
+        m_sampleSteps = 0;
+        m_endings = 0;
+    }
+
+    void theWindowHasItsControlsAndLayout() {
+        auto form = makeForm();
+        QCOMPARE(form->PushButton4->text(), QStringLiteral("Add All Image File(s) In Folder"));
+        QCOMPARE(form->Option4->text(), QStringLiteral("Insert images into this file:"));
+        QCOMPARE(form->ListView1->geometry(), QRect(8, 42, 456, 169));
+        QCOMPARE(form->Text1->geometry(), QRect(192, 87, 249, 23));
+        QCOMPARE(form->PushButton2->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(form->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(form->Frame1->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(form->ProgressBar1->text(), QStringLiteral("Progress Bar"));
+        QVERIFY(form->ListView1->toolTip().startsWith(QStringLiteral("Drag and drop files here.")));
+    }
+
+    void anEmptyStoreStartsWithTheLayoutChoicesAndSavesThem() {
+        auto form = makeForm();
+        form->Form_Load();
+        QCOMPARE(selection(*form), QStringLiteral("010010"));
+        QVERIFY(!form->PushButton3->isEnabled());
+        QCOMPARE(form->Text1->text(), QString());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tamblor"));
+        QCOMPARE(m_boxes->applicationTitle(), QStringLiteral("Tamblor"));
+        QCOMPARE(form->ListView1->model()->headerData(0, Qt::Horizontal).toString(),
+                 QStringLiteral("Image File(s)"));
+        QCOMPARE(form->ListView1->header()->sectionSize(0), 433);
+        QCOMPARE(stored(SettingKey::Option2), QStringLiteral("True"));
+        QCOMPARE(stored(SettingKey::Option4), QStringLiteral("False"));
+        QCOMPARE(stored(SettingKey::Option5), QStringLiteral("True"));
+        QCOMPARE(stored(SettingKey::Option6), QStringLiteral("False"));
+        QVERIFY(!m_settings->contains(SettingKey::Text1));
+        QCOMPARE(m_sampleSteps, 2); // nothing recorded: tried once more
+        QVERIFY(m_boxes->boxes().isEmpty());
+        QCOMPARE(m_endings, 0);
+    }
+
+    void storedChoicesAreRestored_data() {
+        QTest::addColumn<QStringList>("keys"); // key=value pairs
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<bool>("placementsEnabled");
+        QTest::addColumn<bool>("browseEnabled");
+        QTest::newRow("separate sheets grey the placements with their own values")
+            << QStringList{"Option5=False", "Option6=True", "Option1=True", "Option2=False"}
+            << "100001" << false << false;
+        QTest::newRow("a target file enables the browse button")
+            << QStringList{"Option4=True", "Option2=False", "Text1=/w/book.xlsx"} << "000110"
+            << true << true;
+        QTest::newRow("a cleared default with no other key leaves no placement selected")
+            << QStringList{"Option2=False"} << "000010" << true << false;
+        QTest::newRow("numbers count as booleans")
+            << QStringList{"Option3=-1", "Option2=0"} << "001010" << true << false;
+    }
+    void storedChoicesAreRestored() {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, selection);
+        QFETCH(bool, placementsEnabled);
+        QFETCH(bool, browseEnabled);
+        const QMap<QString, SettingKey> names{
+            {"Option1", SettingKey::Option1}, {"Option2", SettingKey::Option2},
+            {"Option3", SettingKey::Option3}, {"Option4", SettingKey::Option4},
+            {"Option5", SettingKey::Option5}, {"Option6", SettingKey::Option6},
+            {"Text1", SettingKey::Text1}};
+        for (const QString& pair : keys)
+            m_settings->set(names.value(pair.section('=', 0, 0)), pair.section('=', 1));
+        auto form = makeForm();
+        form->Form_Load();
+        QCOMPARE(TestForm1::selection(*form), selection);
+        QCOMPARE(form->Option1->isEnabled(), placementsEnabled);
+        QCOMPARE(form->PushButton3->isEnabled(), browseEnabled);
+        QCOMPARE(form->Text1->text(), m_settings->read(SettingKey::Text1));
+        QVERIFY(m_boxes->boxes().isEmpty());
+    }
+
+    void aStoredOptionThatIsNoBooleanIsReportedAndStartUpGoesOn_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::newRow("one sheet: nothing rewrites its frame, the value stays")
+            << int(SettingKey::Option5) << 132 << "maybe";
+        QTest::newRow("to the right: restoring the default placement rewrites the frame")
+            << int(SettingKey::Option1) << 136 << "False";
+    }
+    void aStoredOptionThatIsNoBooleanIsReportedAndStartUpGoesOn() {
+        QFETCH(int, key);
+        QFETCH(int, line);
+        QFETCH(QString, storedAfter);
+        m_settings->set(SettingKey(key), QStringLiteral("maybe"));
+        m_settings->set(SettingKey::Text1, QStringLiteral("/w/t.xlsx"));
+        auto form = makeForm();
+        form->Form_Load();
+        QCOMPARE(m_boxes->boxes().size(), 1);
+        const auto& box = m_boxes->boxes().first();
+        QCOMPARE(box.caption, QStringLiteral("Application Error"));
+        QVERIFY(box.text.startsWith(QStringLiteral("Type mismatch")));
+        QVERIFY(
+            box.text.contains(QStringLiteral("\r\nin Tamblor2021/08/31.Form1.Form_Load at line ") +
+                              QString::number(line) + QStringLiteral("\r\r")));
+        // The option keeps its layout value and start-up carries on to the end.
+        QCOMPARE(selection(*form), QStringLiteral("010010"));
+        QCOMPARE(form->Text1->text(), QStringLiteral("/w/t.xlsx"));
+        QCOMPARE(stored(SettingKey(key)), storedAfter);
+    }
+
+    void aRefusedSettingsWriteIsReportedWithItsRestoreLine() {
+        m_settings->refuseWrites(true);
+        auto form = makeForm();
+        form->Form_Load();
+        QVERIFY(m_boxes->boxes().size() >= 1);
+        QVERIFY(m_boxes->boxes().first().text.contains(QStringLiteral("at line 132\r")));
+        QCOMPARE(selection(*form), QStringLiteral("010010"));
+    }
+
+    void aRecordingSampleStepRunsOnce() {
+        auto form = makeForm();
+        // The step records something: the second test finds the record.
+        m_settings->set(SettingKey::Snapshot, QString());
+        auto formWithRecord = std::make_unique<app::Form1>(
+            app::Form1Services{*m_boxes, *m_dialogs, *m_desktop, *m_random, *m_settings,
+                               m_programFolder->path(), [] { return true; },
+                               [this] {
+                                   ++m_sampleSteps;
+                                   m_settings->write(SettingKey::Snapshot, QStringLiteral("x"));
+                               },
+                               [this] { ++m_endings; }});
+        formWithRecord->Form_Load();
+        QCOMPARE(m_sampleSteps, 1);
+    }
+
+    void noSpreadsheetApplicationEndsTheProgram() {
+        m_spreadsheetInstalled = false;
+        auto form = makeForm();
+        form->Form_Load();
+        QCOMPARE(m_endings, 1);
+    }
+
+    void closingTheWindowEndsTheProgram() {
+        auto form = makeForm();
+        form->Form_Load();
+        form->show();
+        form->close();
+        QCOMPARE(m_endings, 1);
+    }
+
+    void theHandPointerIsLoadedFromTheProgramFolder() {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "ico");
+        bytes[2] = 2;
+        bytes[10] = 4;
+        bytes[12] = 0; // the icon writer put its bit count where a cursor keeps the hot spot
+        writeProgramFile(QStringLiteral("HAND-M.CUR"), bytes);
+        auto form = makeForm();
+        form->Form_Load();
+        QVERIFY(form->customPointer().has_value());
+        QCOMPARE(form->customPointer()->hotSpot(), QPoint(4, 0));
+        QVERIFY(m_boxes->boxes().isEmpty());
+    }
+
+    void anUnreadablePointerFileIsReportedOnItsLoadLine() {
+        writeProgramFile(QStringLiteral("HAND-M.CUR"), "garbage");
+        auto form = makeForm();
+        form->Form_Load();
+        QVERIFY(!form->customPointer().has_value());
+        QCOMPARE(m_boxes->boxes().size(), 1);
+        QVERIFY(m_boxes->boxes().first().text.contains(QStringLiteral("at line 106\r")));
+    }
+
+    void theSkinFileStylesTheWindowAndItsAbsenceChangesNothing() {
+        auto plain = makeForm();
+        plain->Form_Load();
+        QCOMPARE(plain->palette().color(QPalette::Window), QColor(Qt::white));
+        QVERIFY(plain->styleSheet().isEmpty());
+
+        writeProgramFile(QStringLiteral("x/o.cjs"), "QPushButton { color: rgb(1, 2, 3); }");
+        auto skinned = makeForm();
+        skinned->Form_Load();
+        QCOMPARE(skinned->styleSheet(), QStringLiteral("QPushButton { color: rgb(1, 2, 3); }"));
+        QVERIFY(skinned->Option1->palette().color(QPalette::Window) != QColor(Qt::white));
+        QVERIFY(m_boxes->boxes().isEmpty());
+    }
+
+    void theHomePageOpensThroughTheDesktopOnSeven() {
+        m_random->queue(0.065);
+        auto form = makeForm();
+        form->Form_Load();
+        QCOMPARE(m_desktop->openedUrls().size(), 1);
+    }
+
+    void helpShowsItsAdvice() {
+        auto form = makeForm();
+        form->Form_Load();
+        QTest::mouseClick(form->PushButton7, Qt::LeftButton);
+        QCOMPARE(m_boxes->texts(),
+                 QStringList{QStringLiteral(
+                     "The Excel file must be closed in order to insert pictures into it.")});
+        QCOMPARE(m_boxes->boxes().first().caption, QStringLiteral("Tamblor"));
+    }
+};
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
