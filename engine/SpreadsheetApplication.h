@@ -100,6 +100,9 @@ public:
     virtual std::shared_ptr<SpreadsheetApplication> create() = 0;
     // An instance that is already running; throws when there is none.
     virtual std::shared_ptr<SpreadsheetApplication> attach() = 0;
+    // The name that a genuine instance of this implementation gives as its default property;
+    // empty when unknown, so that no running instance is taken for a genuine one.
+    virtual QString applicationName() const { return QString(); }
 };
 
 } // namespace tamblor::engine

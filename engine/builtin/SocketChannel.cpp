@@ -1,0 +1,114 @@
+#include "SocketChannel.h"
+
+#include "ProcessLauncher.h"
+#include "automation/Fault.h"
+#include "automation/WireFormat.h"
+#include "engine/AutomationError.h"
+
+#include <unistd.h>
+
+namespace tamblor::engine::builtin {
+
+namespace automation = sheets::automation;
+namespace unixsocket = sheets::automation::unixsocket;
+using namespace std::chrono;
+
+SocketChannel::SocketChannel(automation::RuntimeFolder folder, Limits limits)
+    : m_folder(std::move(folder)), m_limits(limits) {}
+
+std::shared_ptr<SocketChannel> SocketChannel::forNewInstance(QString program, QStringList arguments,
+                                                             automation::RuntimeFolder folder,
+                                                             Limits limits) {
+    std::shared_ptr<SocketChannel> channel(new SocketChannel(std::move(folder), limits));
+    channel->m_program = std::move(program);
+    channel->m_arguments = std::move(arguments);
+    channel->m_pendingStart = true;
+    return channel;
+}
+
+std::shared_ptr<SocketChannel> SocketChannel::attach(automation::RuntimeFolder folder,
+                                                     Limits limits) {
+    std::shared_ptr<SocketChannel> channel(new SocketChannel(std::move(folder), limits));
+    try {
+        channel->m_folder.ensure();
+        channel->m_socket = unixsocket::connectTo(channel->m_folder.registeredSocket());
+    } catch (const automation::Fault& fault) {
+        throw AutomationError(QStringLiteral("No instance of the spreadsheet application is "
+                                             "running. (%1)")
+                                  .arg(fault.description()));
+    }
+    channel->m_pid = unixsocket::peerPid(channel->m_socket.get());
+    return channel;
+}
+
+// Listens on a fresh private socket, connects to it at once (the connection waits in the
+// queue), and hands the listening end to the new process, which answers once it runs. If the
+// process dies first, its end closes and the waiting connection fails instead of hanging.
+void SocketChannel::start() {
+    m_pendingStart = false;
+    try {
+        m_folder.ensure();
+        const QString path = m_folder.newInstanceSocket();
+        automation::FileDescriptor listening = unixsocket::listenAt(path);
+        m_socket = unixsocket::connectTo(path);
+        // Nobody else needs the name: the connection is made and the process gets the socket
+        // itself. Removing it now leaves nothing behind, whatever becomes of the process.
+        ::unlink(path.toLocal8Bit().constData());
+        QStringList arguments = m_arguments;
+        arguments << QStringLiteral("--automation-fd") << QStringLiteral("3");
+        m_pid = launchDetached(m_program, arguments, listening.get());
+    } catch (const automation::Fault& fault) {
+        fail(fault.description());
+    } catch (const AutomationError& error) {
+        fail(error.description());
+    }
+}
+
+void SocketChannel::fail(const QString& description) {
+    m_broken = description;
+    m_socket.reset();
+    throw AutomationError(description);
+}
+
+dispatch::Value SocketChannel::call(dispatch::ObjectHandle target, std::string_view member,
+                                    dispatch::CallKind kind,
+                                    std::initializer_list<dispatch::Value> arguments) {
+    if (m_pendingStart)
+        start();
+    if (!m_broken.isEmpty())
+        throw AutomationError(m_broken);
+    const milliseconds limit = m_firstCall ? m_limits.start + m_limits.call : m_limits.call;
+    m_firstCall = false;
+    const auto deadline = steady_clock::now() + limit;
+
+    m_out.clear();
+    automation::wire::appendRequest(m_out, target, member, kind, arguments.begin(),
+                                    int(arguments.size()));
+    const int fd = m_socket.get();
+    const QString gone = QStringLiteral("The spreadsheet application is no longer running.");
+    if (!unixsocket::sendAll(fd, m_out.data(), m_out.size()))
+        fail(gone);
+    char header[automation::wire::kHeaderSize];
+    auto result = unixsocket::readExactly(fd, header, sizeof header, deadline);
+    quint32 length = 0;
+    if (result == unixsocket::ReadResult::Done) {
+        length = automation::wire::frameLength(header);
+        if (length > automation::wire::kMaxFrame)
+            fail(QStringLiteral("The spreadsheet application sent a damaged answer."));
+        m_in.resize(length);
+        result = unixsocket::readExactly(fd, m_in.data(), length, deadline);
+    }
+    if (result == unixsocket::ReadResult::TimedOut)
+        fail(QStringLiteral("The spreadsheet application did not answer within %1 seconds.")
+                 .arg(double(limit.count()) / 1000.0));
+    if (result == unixsocket::ReadResult::Closed)
+        fail(gone);
+    automation::wire::Reply reply;
+    if (!automation::wire::decodeReply(m_in, reply))
+        fail(QStringLiteral("The spreadsheet application sent a damaged answer."));
+    if (!reply.ok)
+        throw AutomationError(reply.description);
+    return std::move(reply.value);
+}
+
+} // namespace tamblor::engine::builtin

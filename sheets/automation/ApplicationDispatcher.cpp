@@ -1,0 +1,310 @@
+#include "ApplicationDispatcher.h"
+
+#include "Fault.h"
+#include "model/ModelError.h"
+#include "model/SheetsApplication.h"
+
+#include <cmath>
+
+namespace tamblor::sheets::automation {
+
+namespace {
+
+QString memberText(const std::string& name) {
+    return QString::fromLatin1(name);
+}
+
+[[noreturn]] void noSuchMember(const std::string& name) {
+    throw Fault(
+        QStringLiteral("The object does not support the member \"%1\".").arg(memberText(name)));
+}
+
+void requireCount(const QList<Value>& arguments, int count) {
+    if (arguments.size() != count)
+        throw Fault(QStringLiteral("Wrong number of arguments: %1 expected, %2 given.")
+                        .arg(count)
+                        .arg(arguments.size()));
+}
+
+double toDouble(const Value& v) {
+    if (const auto* d = std::get_if<double>(&v))
+        return *d;
+    if (const auto* i = std::get_if<qint32>(&v))
+        return *i;
+    if (const auto* s = std::get_if<QString>(&v)) {
+        bool ok = false;
+        const double d = s->toDouble(&ok);
+        if (ok)
+            return d;
+    }
+    throw Fault(QStringLiteral("Type mismatch: a number was expected."));
+}
+
+// A whole number, as automation converts one: doubles round to the nearest.
+int toInt(const Value& v) {
+    const double d = toDouble(v);
+    if (!std::isfinite(d) || std::fabs(d) > 2147483647.0)
+        throw Fault(QStringLiteral("Overflow: the number is out of range."));
+    return int(std::lround(d));
+}
+
+bool toBool(const Value& v) {
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b;
+    return toDouble(v) != 0.0;
+}
+
+QString toText(const Value& v) {
+    if (const auto* s = std::get_if<QString>(&v))
+        return *s;
+    if (const auto* i = std::get_if<qint32>(&v))
+        return QString::number(*i);
+    if (const auto* d = std::get_if<double>(&v))
+        return QString::number(*d);
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b ? QStringLiteral("True") : QStringLiteral("False");
+    throw Fault(QStringLiteral("Type mismatch: a text was expected."));
+}
+
+} // namespace
+
+// One member call being carried out: its name in lower case, its kind and its arguments.
+struct ApplicationDispatcher::Call {
+    const std::string& name;
+    CallKind kind;
+    const QList<Value>& arguments;
+
+    bool is(const char* member) const { return name == member; }
+    bool get(const char* member) const { return kind == CallKind::Get && name == member; }
+    bool put(const char* member) const { return kind == CallKind::Put && name == member; }
+    // The value assigned by a put.
+    const Value& assigned() const {
+        requireCount(arguments, 1);
+        return arguments.front();
+    }
+    void noArguments() const { requireCount(arguments, 0); }
+};
+
+ApplicationDispatcher::ApplicationDispatcher(SheetsApplication& application)
+    : m_application(application) {
+    m_entries.push_back({Kind::Application, nullptr});
+}
+
+ApplicationDispatcher::~ApplicationDispatcher() = default;
+
+ObjectHandle ApplicationDispatcher::handleFor(Kind kind, std::shared_ptr<void> object) {
+    const auto key = std::make_pair(kind, static_cast<const void*>(object.get()));
+    const auto it = m_handles.find(key);
+    if (it != m_handles.end())
+        return ObjectHandle{it->second};
+    const auto id = quint32(m_entries.size());
+    m_entries.push_back({kind, std::move(object)});
+    m_handles.emplace(key, id);
+    return ObjectHandle{id};
+}
+
+Value ApplicationDispatcher::invoke(ObjectHandle target, std::string_view member, CallKind kind,
+                                    const QList<Value>& arguments) {
+    if (target.id >= m_entries.size())
+        throw Fault(QStringLiteral("The object reference is not valid."));
+    std::string name(member);
+    for (char& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    Call call{name, kind, arguments};
+    const Entry entry = m_entries[target.id];
+    try {
+        switch (entry.kind) {
+        case Kind::Application:
+            return application(call);
+        case Kind::Workbooks:
+            return workbooks(call);
+        case Kind::Workbook:
+            return workbook(call, std::static_pointer_cast<WorkbookModel>(entry.object));
+        case Kind::Sheets:
+            return sheets(call, std::static_pointer_cast<WorkbookModel>(entry.object));
+        case Kind::Sheet:
+            return sheet(call, std::static_pointer_cast<SheetModel>(entry.object));
+        case Kind::Pictures:
+            return pictures(call, std::static_pointer_cast<SheetModel>(entry.object));
+        case Kind::Picture:
+            return picture(call, std::static_pointer_cast<PictureModel>(entry.object));
+        case Kind::Selection:
+            return selection(call);
+        }
+    } catch (const ModelError& error) {
+        throw Fault(error.description());
+    }
+    noSuchMember(name);
+}
+
+Value ApplicationDispatcher::application(Call& call) {
+    if (call.get("") || call.get("name"))
+        return QString::fromLatin1(kApplicationName);
+    if (call.put("displayalerts"))
+        return m_application.setDisplayAlerts(toBool(call.assigned())), Value{};
+    if (call.get("displayalerts"))
+        return m_application.displayAlerts();
+    if (call.put("visible"))
+        return m_application.setVisible(toBool(call.assigned())), Value{};
+    if (call.get("visible"))
+        return m_application.isVisible();
+    if (call.get("workbooks"))
+        return handleFor(Kind::Workbooks, nullptr);
+    if (call.get("activeworkbook")) {
+        const auto book = m_application.activeWorkbook();
+        return book ? Value(handleFor(Kind::Workbook, book)) : Value{};
+    }
+    if (call.get("activesheet"))
+        return handleFor(Kind::Sheet, m_application.activeSheet());
+    if (call.get("sheets") || call.get("worksheets")) {
+        const auto book = m_application.activeWorkbook();
+        if (!book)
+            throw Fault(QStringLiteral("No workbook is open."));
+        return handleFor(Kind::Sheets, book);
+    }
+    if (call.get("selection"))
+        return selectionObject();
+    Value result;
+    if (m_extension && m_extension(call.name, call.kind, call.arguments, result))
+        return result;
+    noSuchMember(call.name);
+}
+
+// The selection as an object: the selected picture itself, or a selection that is no picture.
+Value ApplicationDispatcher::selectionObject() {
+    if (const auto picture = m_application.selectedPicture())
+        return handleFor(Kind::Picture, picture);
+    return handleFor(Kind::Selection, nullptr);
+}
+
+Value ApplicationDispatcher::workbooks(Call& call) {
+    if (call.get("add")) {
+        call.noArguments();
+        return handleFor(Kind::Workbook, m_application.addWorkbook());
+    }
+    if (call.get("open")) {
+        if (call.arguments.isEmpty())
+            requireCount(call.arguments, 1);
+        return handleFor(Kind::Workbook, m_application.openWorkbook(toText(call.arguments[0])));
+    }
+    if (call.get("count"))
+        return qint32(m_application.workbookCount());
+    if (call.get("item") || call.get("")) {
+        requireCount(call.arguments, 1);
+        return handleFor(Kind::Workbook, m_application.workbook(toInt(call.arguments[0])));
+    }
+    noSuchMember(call.name);
+}
+
+Value ApplicationDispatcher::workbook(Call& call, const std::shared_ptr<WorkbookModel>& book) {
+    if (call.get("name") || call.get(""))
+        return book->name();
+    if (call.get("fullname"))
+        return book->filePath().isEmpty() ? book->name() : book->filePath();
+    if (call.get("activesheet"))
+        return handleFor(Kind::Sheet, book->activeSheet());
+    if (call.get("sheets") || call.get("worksheets"))
+        return handleFor(Kind::Sheets, book);
+    if (call.get("saved"))
+        return !book->isModified();
+    if (call.get("save"))
+        return book->save(), Value{};
+    if (call.get("saveas")) {
+        requireCount(call.arguments, 1);
+        return book->saveAs(toText(call.arguments[0])), Value{};
+    }
+    if (call.get("close"))
+        return m_application.closeWorkbook(*book), Value{};
+    noSuchMember(call.name);
+}
+
+Value ApplicationDispatcher::sheets(Call& call, const std::shared_ptr<WorkbookModel>& book) {
+    if (call.get("add")) {
+        call.noArguments();
+        return handleFor(Kind::Sheet, book->addSheet());
+    }
+    if (call.get("count"))
+        return qint32(book->sheetCount());
+    if (call.get("item") || call.get("")) {
+        requireCount(call.arguments, 1);
+        const Value& which = call.arguments[0];
+        if (const auto* name = std::get_if<QString>(&which)) {
+            const auto found = book->findSheet(*name);
+            if (!found)
+                throw Fault(QStringLiteral("There is no sheet named \"%1\".").arg(*name));
+            return handleFor(Kind::Sheet, found);
+        }
+        return handleFor(Kind::Sheet, book->sheet(toInt(which)));
+    }
+    noSuchMember(call.name);
+}
+
+Value ApplicationDispatcher::sheet(Call& call, const std::shared_ptr<SheetModel>& sheet) {
+    if (call.put("name"))
+        return sheet->setName(toText(call.assigned())), Value{};
+    if (call.get("name") || call.get(""))
+        return sheet->name();
+    if (call.get("pictures"))
+        return handleFor(Kind::Pictures, sheet);
+    if (call.get("delete")) {
+        if (!sheet->workbook())
+            throw Fault(QStringLiteral("The sheet has been deleted."));
+        return sheet->workbook()->deleteSheet(*sheet), Value{};
+    }
+    if (call.get("index")) {
+        if (!sheet->workbook())
+            throw Fault(QStringLiteral("The sheet has been deleted."));
+        return qint32(sheet->workbook()->sheetNumber(*sheet));
+    }
+    if (call.get("activate")) {
+        if (!sheet->workbook())
+            throw Fault(QStringLiteral("The sheet has been deleted."));
+        return sheet->workbook()->activateSheet(*sheet), Value{};
+    }
+    noSuchMember(call.name);
+}
+
+Value ApplicationDispatcher::pictures(Call& call, const std::shared_ptr<SheetModel>& sheet) {
+    if (call.get("insert")) {
+        requireCount(call.arguments, 1);
+        return handleFor(Kind::Picture, sheet->insertPicture(toText(call.arguments[0])));
+    }
+    if (call.get("count"))
+        return qint32(sheet->pictureCount());
+    if (call.get("item") || call.get("")) {
+        requireCount(call.arguments, 1);
+        return handleFor(Kind::Picture, sheet->picture(toInt(call.arguments[0])));
+    }
+    noSuchMember(call.name);
+}
+
+Value ApplicationDispatcher::picture(Call& call, const std::shared_ptr<PictureModel>& picture) {
+    if (call.put("top"))
+        return picture->setTop(toDouble(call.assigned())), Value{};
+    if (call.put("left"))
+        return picture->setLeft(toDouble(call.assigned())), Value{};
+    if (call.get("top"))
+        return picture->top();
+    if (call.get("left"))
+        return picture->left();
+    if (call.get("width"))
+        return picture->width();
+    if (call.get("height"))
+        return picture->height();
+    if (call.get("name") || call.get(""))
+        return picture->name();
+    if (call.get("select"))
+        return picture->select(), Value{};
+    noSuchMember(call.name);
+}
+
+// A selection that is not a picture: nothing to move.
+Value ApplicationDispatcher::selection(Call& call) {
+    if (call.put("top"))
+        return m_application.setSelectionTop(toDouble(call.assigned())), Value{};
+    if (call.put("left"))
+        return m_application.setSelectionLeft(toDouble(call.assigned())), Value{};
+    noSuchMember(call.name);
+}
+
+} // namespace tamblor::sheets::automation

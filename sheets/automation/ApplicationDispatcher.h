@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Dispatcher.h"
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tamblor::sheets {
+class SheetsApplication;
+class WorkbookModel;
+class SheetModel;
+class PictureModel;
+} // namespace tamblor::sheets
+
+namespace tamblor::sheets::automation {
+
+// The application's name, its default property.
+inline constexpr char kApplicationName[] = "Tamblor Sheets";
+
+// The automation object model of the built-in application: application, workbooks, workbook,
+// sheets, sheet, pictures, picture and selection, over the application model. Every object the
+// caller receives gets one handle for the instance's lifetime; asking again for the same object
+// gives the same handle, so the table grows only with the objects themselves.
+class ApplicationDispatcher final : public Dispatcher {
+public:
+    // Members the application adds to its own object (for example to end the instance); asked
+    // after the built-in members. Returns false when it has no such member.
+    using Extension = std::function<bool(const std::string& lowerName, CallKind kind,
+                                         const QList<Value>& arguments, Value& result)>;
+
+    explicit ApplicationDispatcher(SheetsApplication& application);
+    ~ApplicationDispatcher() override;
+
+    void setExtension(Extension extension) { m_extension = std::move(extension); }
+    Value invoke(ObjectHandle target, std::string_view member, CallKind kind,
+                 const QList<Value>& arguments) override;
+
+    enum class Kind {
+        Application,
+        Workbooks,
+        Workbook,
+        Sheets,
+        Sheet,
+        Pictures,
+        Picture,
+        Selection
+    };
+
+private:
+    struct Entry {
+        Kind kind;
+        std::shared_ptr<void> object;
+    };
+    struct Call;
+
+    ObjectHandle handleFor(Kind kind, std::shared_ptr<void> object);
+    Value application(Call& call);
+    Value workbooks(Call& call);
+    Value workbook(Call& call, const std::shared_ptr<WorkbookModel>& book);
+    Value sheets(Call& call, const std::shared_ptr<WorkbookModel>& book);
+    Value sheet(Call& call, const std::shared_ptr<SheetModel>& sheet);
+    Value pictures(Call& call, const std::shared_ptr<SheetModel>& sheet);
+    Value picture(Call& call, const std::shared_ptr<PictureModel>& picture);
+    Value selection(Call& call);
+    Value selectionObject();
+
+    SheetsApplication& m_application;
+    std::vector<Entry> m_entries;
+    std::map<std::pair<Kind, const void*>, quint32> m_handles;
+    Extension m_extension;
+};
+
+} // namespace tamblor::sheets::automation

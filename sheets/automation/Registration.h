@@ -1,0 +1,28 @@
+#pragma once
+
+#include "RuntimeFolder.h"
+#include "UnixSocket.h"
+
+namespace tamblor::sheets::automation {
+
+// The well-known name under which one running instance can be found by "attach". The first
+// instance to claim it keeps it until it ends; a name left behind by an instance that died is
+// taken over.
+class Registration {
+public:
+    explicit Registration(RuntimeFolder folder) : m_folder(std::move(folder)) {}
+    ~Registration();
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+
+    // Returns the listening socket under the well-known name, or an invalid one when another
+    // running instance holds the name.
+    FileDescriptor claim();
+    bool holds() const { return m_inode != 0; }
+
+private:
+    RuntimeFolder m_folder;
+    unsigned long m_inode = 0;
+};
+
+} // namespace tamblor::sheets::automation
