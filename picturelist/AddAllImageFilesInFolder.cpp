@@ -1,0 +1,55 @@
+#include "AddAllImageFilesInFolder.h"
+
+#include "AddFolder.h"
+#include "FolderFiles.h"
+#include "PictureListModel.h"
+#include "PointerState.h"
+
+#include "guard/Guard.h"
+#include "platform/DialogService.h"
+#include "platform/MessageBoxService.h"
+#include "platform/SettingsStore.h"
+
+namespace tamblor::picturelist {
+
+using platform::SettingKey;
+
+void addAllImageFilesInFolder(PictureListModel& list, PointerState& pointer,
+                              platform::DialogService& dialogs, platform::SettingsStore& settings,
+                              platform::MessageBoxService& boxes, const Yield& yield) {
+    guard::Guard g(guard::GuardedProcedure::PushButton4Click, boxes);
+    QString answer;
+    g.line(100, [&] {
+        answer = dialogs
+                     .inputText(QStringLiteral("Enter file extension to load:\r\r(* for all files, "
+                                               "txt for all txt files, doc for all doc files, "
+                                               "etc.)"),
+                                boxes.applicationTitle(), settings.read(SettingKey::Extension))
+                     .value_or(QString());
+    });
+    if (g.test(102, [&] { return answer.isEmpty(); }))
+        return;
+    g.line(104, [&] { settings.write(SettingKey::Extension, answer); });
+    QString lastFolder;
+    g.line(106, [&] { lastFolder = settings.read(SettingKey::LastFolder); });
+    QString folder;
+    g.line(333, [&] {
+        folder = AddFolder::BrowseForFolder(dialogs, QStringLiteral("Please select folder:"),
+                                            lastFolder);
+    });
+    if (g.test(334, [&] { return folder.isEmpty(); }))
+        return;
+    g.line(108, [&] { settings.write(SettingKey::LastFolder, folder); });
+    g.line(110, [&] { pointer.setWindowPointer(MousePointer::Hourglass); });
+    FolderFiles files(list, yield);
+    QStringList folders;
+    g.line(112, [&] { folders = QStringList{folder + QLatin1Char('/')}; });
+    g.line(114, [&] { AddFolder::GetSubDirectories2016(folders, true, boxes, files.yield()); });
+    const QString pattern = QStringLiteral("*.") + answer;
+    for (const QString& entry : std::as_const(folders))
+        g.line(116, [&] { files.addFolder(entry, pattern); });
+    g.line(118, [&] { files.flush(); });
+    g.line(120, [&] { pointer.setWindowPointer(MousePointer::Default); });
+}
+
+} // namespace tamblor::picturelist

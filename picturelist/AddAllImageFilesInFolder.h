@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Yield.h"
+
+namespace tamblor::platform {
+class DialogService;
+class MessageBoxService;
+class SettingsStore;
+} // namespace tamblor::platform
+
+namespace tamblor::picturelist {
+
+class PictureListModel;
+class PointerState;
+
+// "Add All Image File(s) In Folder": asks for an extension and a folder, then appends every file
+// of that folder and all its subfolders with that extension, level by level. The window is busy
+// while the folders are scanned; yield lets it repaint and handle input meanwhile.
+void addAllImageFilesInFolder(PictureListModel& list, PointerState& pointer,
+                              platform::DialogService& dialogs, platform::SettingsStore& settings,
+                              platform::MessageBoxService& boxes, const Yield& yield);
+
+} // namespace tamblor::picturelist

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tamblor::platform {
+class DialogService;
+class MessageBoxService;
+} // namespace tamblor::platform
+
+namespace tamblor::picturelist {
+
+class PictureListModel;
+
+struct AddFilesDialog {
+    // Characters the dialog's buffer holds for the folder, the names and their separators.
+    static constexpr int kBufferCharacters = 30000;
+};
+
+// The dialog's one file-type entry: every picture extension, in this order.
+QString imageFileFilter();
+// The characters a selection needs in the dialog's buffer: the folder and NUL, each name and
+// NUL, and a final NUL.
+qsizetype selectionBufferLength(const QStringList& files);
+
+// "Add Image File(s)": the files picked in the open dialog are appended. One file is added as the
+// dialog gave it; several are joined from their folder and names.
+void addImageFiles(PictureListModel& list, platform::DialogService& dialogs,
+                   platform::MessageBoxService& boxes);
+
+} // namespace tamblor::picturelist

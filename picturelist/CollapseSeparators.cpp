@@ -1,0 +1,17 @@
+#include "CollapseSeparators.h"
+
+namespace tamblor::picturelist {
+
+QString CollapseSeparators(const QString& path) {
+    QString out;
+    out.reserve(path.size());
+    const QChar slash(QLatin1Char('/'));
+    for (const QChar c : path) {
+        if (c == slash && !out.isEmpty() && out.back() == slash)
+            continue;
+        out.append(c);
+    }
+    return out;
+}
+
+} // namespace tamblor::picturelist

@@ -1,0 +1,28 @@
+#include "DropFiles.h"
+
+#include "AddFolder.h"
+#include "FolderFiles.h"
+#include "IsDirectory.h"
+
+namespace tamblor::picturelist {
+
+void dropFiles(PictureListModel& list, const QStringList& paths, platform::MessageBoxService& boxes,
+               const Yield& yield) {
+    FolderFiles files(list, yield);
+    for (const QString& path : paths) {
+        try {
+            if (!IsDirectory(path)) {
+                files.addPath(path);
+                continue;
+            }
+            QStringList folders{path + QLatin1Char('/')};
+            AddFolder::GetSubDirectories2016(folders, true, boxes, files.yield());
+            for (const QString& entry : std::as_const(folders))
+                files.addFolder(entry, QStringLiteral("*.*"));
+        } catch (...) {
+            // A vanished or unreadable path adds what it could; the next path goes on.
+        }
+    }
+}
+
+} // namespace tamblor::picturelist

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <sys/stat.h>
+
+namespace tamblor::picturelist {
+
+// The attribute bits that the folder rules speak of, as this system derives them.
+enum class FileAttribute : int {
+    ReadOnly = 1,        // the owner has no write permission
+    Hidden = 2,          // the name begins with "."
+    System = 4,          // never set on this system
+    Directory = 16,      // the path leads to a folder
+    Archive = 32,        // the path leads to a regular file
+    ReparsePoint = 1024, // the path itself is a symbolic link
+};
+
+// Attribute values that the folder rules single out.
+struct AttributeRule {
+    static constexpr int kHiddenSystemFolder = 22;     // hidden + system + directory
+    static constexpr int kHiddenSystemJunction = 1046; // the same with a reparse point
+    static constexpr int kHiddenArchiveFile = 34;      // hidden + archive: such files are not added
+};
+
+// The attribute value of an entry: its name, its own status and the status it leads to.
+int attributeValue(const QString& name, bool isLink, const struct stat& target);
+// The attribute value of a path; nothing when the path cannot be examined.
+std::optional<int> fileAttributes(const QString& path);
+// True for the hidden system folders that scans leave out with all below them.
+bool isHiddenSystemFolder(const QString& path);
+// True when the path is the root folder ("/", also written with more slashes).
+bool isRootFolder(const QString& path);
+
+} // namespace tamblor::picturelist

@@ -1,0 +1,16 @@
+#include "IsDirectory.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace tamblor::picturelist {
+
+bool IsDirectory(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace tamblor::picturelist

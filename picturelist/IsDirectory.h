@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace tamblor::picturelist {
+
+// True when the path names a folder (following symbolic links); false when it cannot be examined.
+bool IsDirectory(const QString& path);
+
+} // namespace tamblor::picturelist

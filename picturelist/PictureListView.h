@@ -1,0 +1,74 @@
+#pragma once
+
+#include "DragReorder.h"
+#include "PictureListModel.h"
+#include "PointerState.h"
+
+#include <QTreeView>
+
+class QMimeData;
+
+namespace tamblor::platform {
+class DesktopService;
+}
+
+namespace tamblor::picturelist {
+
+// The picture list on the window: one column of paths. Items are addressed 1-based; the list
+// removes its selected item on Delete or double-click, reorders by dragging, and accepts drops
+// of local files, which it hands on through filesDropped.
+class PictureListView final : public QTreeView {
+    Q_OBJECT
+    // The list's own pointer: Arrow or Custom (the drag picture); Default before any click.
+    Q_PROPERTY(int mousePointer READ mousePointer)
+public:
+    PictureListView(PointerState& pointer, platform::DesktopService& desktop, QString programFolder,
+                    QWidget* parent = nullptr);
+
+    PictureListModel& list() { return m_list; }
+    const PictureListModel& list() const { return m_list; }
+
+    // Shows the one column with this heading.
+    void addColumn(const QString& heading);
+    // The selected item's index; 0 when none is selected.
+    int selectedIndex() const;
+    void select(int index);
+    void scrollIntoView(int index);
+    void focusList();
+    // Removes the selected item unless busy; the Delete key and double-click do this.
+    void removeSelected();
+
+    int mousePointer() const { return static_cast<int>(m_listPointer); }
+    const DragReorder& drag() const { return m_drag; }
+
+    // The local files that drag data carries, in order; empty for data without files.
+    static QStringList localFiles(const QMimeData* data);
+
+signals:
+    // Emitted after the drop has completed.
+    void filesDropped(const QStringList& paths);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void itemClick();
+    void setListPointer(MousePointer pointer);
+    int pointerRow() const;
+
+    PictureListModel m_list;
+    PointerState& m_pointer;
+    platform::DesktopService& m_desktop;
+    QString m_programFolder;
+    DragReorder m_drag;
+    MousePointer m_listPointer = MousePointer::Default;
+};
+
+} // namespace tamblor::picturelist

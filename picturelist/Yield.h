@@ -1,0 +1,10 @@
+#pragma once
+
+#include <functional>
+
+namespace tamblor::picturelist {
+
+// Lets the window repaint and handle input in the middle of a long operation.
+using Yield = std::function<void()>;
+
+} // namespace tamblor::picturelist
