@@ -1,0 +1,48 @@
+#include "CalcPicture.h"
+
+#include "CalcUnits.h"
+
+namespace tamblor::engine::calc {
+
+CalcPicture::CalcPicture(std::shared_ptr<CalcSession> session,
+                         std::shared_ptr<CalcDocument> document,
+                         uno::Reference<sheet::XSpreadsheet> sheet,
+                         uno::Reference<drawing::XShape> shape)
+    : m_session(std::move(session)), m_document(std::move(document)), m_sheet(std::move(sheet)),
+      m_shape(std::move(shape)) {}
+
+double CalcPicture::top() {
+    return m_session->call([&] { return hmmToPoints(m_shape->getPosition().Y); });
+}
+
+double CalcPicture::left() {
+    return m_session->call([&] { return hmmToPoints(m_shape->getPosition().X); });
+}
+
+double CalcPicture::width() {
+    return m_session->call([&] { return hmmToPoints(m_shape->getSize().Width); });
+}
+
+double CalcPicture::height() {
+    return m_session->call([&] { return hmmToPoints(m_shape->getSize().Height); });
+}
+
+void CalcPicture::select() {
+    m_session->call([&] {
+        // Selecting a picture hides the cell cursor from the selection; remember where it was,
+        // since the next picture goes there.
+        if (!m_session->selectedPicture().shape.is()) {
+            uno::Reference<sheet::XCellRangeAddressable> range(
+                m_document->selector->getSelection(), uno::UNO_QUERY);
+            if (range.is()) {
+                const auto address = range->getRangeAddress();
+                m_session->sheetState(m_sheet).cursorCell =
+                    std::make_pair(address.StartColumn, address.StartRow);
+            }
+        }
+        m_document->selector->select(uno::Any(m_shape));
+        m_session->setSelectedPicture({m_shape, m_document});
+    });
+}
+
+} // namespace tamblor::engine::calc

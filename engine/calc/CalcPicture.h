@@ -1,0 +1,26 @@
+#pragma once
+
+#include "CalcSession.h"
+#include "engine/SpreadsheetApplication.h"
+
+namespace tamblor::engine::calc {
+
+class CalcPicture : public Picture {
+public:
+    CalcPicture(std::shared_ptr<CalcSession> session, std::shared_ptr<CalcDocument> document,
+                uno::Reference<sheet::XSpreadsheet> sheet, uno::Reference<drawing::XShape> shape);
+
+    double top() override;
+    double left() override;
+    double width() override;
+    double height() override;
+    void select() override;
+
+private:
+    std::shared_ptr<CalcSession> m_session;
+    std::shared_ptr<CalcDocument> m_document;
+    uno::Reference<sheet::XSpreadsheet> m_sheet;
+    uno::Reference<drawing::XShape> m_shape;
+};
+
+} // namespace tamblor::engine::calc

@@ -1,0 +1,135 @@
+#include "CalcPictures.h"
+
+#include "CalcPicture.h"
+#include "CalcUnits.h"
+
+#include <QFileInfo>
+#include <com/sun/star/io/IOException.hpp>
+
+namespace tamblor::engine::calc {
+
+namespace {
+
+const rtl::OUString kGraphicShape("com.sun.star.drawing.GraphicObjectShape");
+
+HmmSize sizeProperty(const uno::Reference<beans::XPropertySet>& graphic, const char* name) {
+    awt::Size size;
+    graphic->getPropertyValue(rtl::OUString::createFromAscii(name)) >>= size;
+    return {size.Width, size.Height};
+}
+
+} // namespace
+
+CalcPictures::CalcPictures(std::shared_ptr<CalcSession> session,
+                           std::shared_ptr<CalcDocument> document,
+                           uno::Reference<sheet::XSpreadsheet> sheet)
+    : m_session(std::move(session)), m_document(std::move(document)), m_sheet(std::move(sheet)) {}
+
+uno::Reference<graphic::XGraphic> CalcPictures::readGraphic(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isReadable())
+        throw AutomationError(QStringLiteral("The picture \"%1\" could not be read.").arg(path));
+    beans::PropertyValue args[] = {property("URL", uno::Any(fileUrl(path)))};
+    uno::Reference<graphic::XGraphic> graphic;
+    try {
+        graphic = m_session->graphics()->queryGraphic(
+            uno::Sequence<beans::PropertyValue>(args, 1));
+    } catch (const ::com::sun::star::io::IOException&) {
+    }
+    if (!graphic.is())
+        throw AutomationError(
+            QStringLiteral("\"%1\" is not a picture that LibreOffice can insert.").arg(path));
+    return graphic;
+}
+
+std::pair<sal_Int32, sal_Int32> CalcPictures::insertionCell(SheetState& state) {
+    // While a picture of ours is selected the cursor has not moved since it was remembered.
+    if (!m_session->selectedPicture().shape.is()) {
+        uno::Reference<sheet::XCellRangeAddressable> range(m_document->selector->getSelection(),
+                                                           uno::UNO_QUERY);
+        if (range.is()) {
+            const auto address = range->getRangeAddress();
+            state.cursorCell = std::make_pair(address.StartColumn, address.StartRow);
+        }
+    }
+    return state.cursorCell.value_or(std::make_pair(0, 0));
+}
+
+std::shared_ptr<Picture> CalcPictures::insert(const QString& path) {
+    return m_session->call([&] {
+        SheetState& state = m_session->sheetState(m_sheet);
+        auto graphic = readGraphic(path);
+        uno::Reference<beans::XPropertySet> graphicProperties(graphic, uno::UNO_QUERY_THROW);
+        HmmSize pixels;
+        const HmmSize physical = sizeProperty(graphicProperties, "Size100thMM");
+        if (physical.width <= 0 || physical.height <= 0)
+            pixels = sizeProperty(graphicProperties, "SizePixel");
+        const HmmSize natural = naturalSize(physical, pixels);
+
+        uno::Reference<drawing::XShape> shape(m_document->factory->createInstance(kGraphicShape),
+                                              uno::UNO_QUERY_THROW);
+        uno::Reference<beans::XPropertySet> shapeProperties(shape, uno::UNO_QUERY_THROW);
+        shapeProperties->setPropertyValue("Graphic", uno::Any(graphic));
+        state.shapes->add(shape);
+        shape->setSize(awt::Size(natural.width, natural.height));
+
+        // Anchored to the cell as Calc's own Insert > Image does; anchoring moves the shape, so
+        // the position comes after it.
+        const auto [column, row] = insertionCell(state);
+        auto cell = m_sheet->getCellByPosition(column, row);
+        uno::Reference<beans::XPropertySet> cellProperties(cell, uno::UNO_QUERY_THROW);
+        awt::Point corner;
+        cellProperties->getPropertyValue("Position") >>= corner;
+        shapeProperties->setPropertyValue("Anchor", uno::Any(cell));
+        shape->setPosition(corner);
+        // Calc does not count an inserted shape as a change; without this the user could close
+        // the workbook without being asked to save it.
+        m_document->modifiable->setModified(true);
+        return std::make_shared<CalcPicture>(m_session, m_document, m_sheet, shape);
+    });
+}
+
+SheetState& CalcPictures::refreshed() {
+    SheetState& state = m_session->sheetState(m_sheet);
+    const sal_Int32 count = state.page->getCount();
+    bool valid = state.scanned <= count;
+    if (valid && state.scanned > 0) {
+        uno::Reference<drawing::XShape> last(state.page->getByIndex(state.scanned - 1),
+                                             uno::UNO_QUERY);
+        valid = last.get() == state.lastScanned.get();
+    }
+    if (!valid) {
+        state.scanned = 0;
+        state.pictures.clear();
+        state.lastScanned.clear();
+    }
+    for (sal_Int32 i = state.scanned; i < count; ++i) {
+        uno::Reference<drawing::XShape> shape(state.page->getByIndex(i), uno::UNO_QUERY);
+        if (shape.is() && shape->getShapeType() == kGraphicShape)
+            state.pictures.push_back(i);
+        state.lastScanned = shape;
+    }
+    state.scanned = count;
+    return state;
+}
+
+int CalcPictures::count() {
+    return m_session->call([&] { return static_cast<int>(refreshed().pictures.size()); });
+}
+
+std::shared_ptr<Picture> CalcPictures::item(int index) {
+    return m_session->call([&] {
+        SheetState& state = refreshed();
+        const int count = static_cast<int>(state.pictures.size());
+        if (index < 1 || index > count)
+            throw AutomationError(QStringLiteral("There is no picture number %1; the sheet has %2 "
+                                                 "pictures.")
+                                      .arg(index)
+                                      .arg(count));
+        uno::Reference<drawing::XShape> shape(state.page->getByIndex(state.pictures[index - 1]),
+                                              uno::UNO_QUERY_THROW);
+        return std::make_shared<CalcPicture>(m_session, m_document, m_sheet, shape);
+    });
+}
+
+} // namespace tamblor::engine::calc

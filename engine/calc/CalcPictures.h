@@ -1,0 +1,27 @@
+#pragma once
+
+#include "CalcSession.h"
+#include "engine/SpreadsheetApplication.h"
+
+namespace tamblor::engine::calc {
+
+// The pictures of one sheet: the graphic shapes of its draw page, in draw-page order.
+class CalcPictures : public Pictures {
+public:
+    CalcPictures(std::shared_ptr<CalcSession> session, std::shared_ptr<CalcDocument> document,
+                 uno::Reference<sheet::XSpreadsheet> sheet);
+
+    std::shared_ptr<Picture> insert(const QString& path) override;
+    int count() override;
+    std::shared_ptr<Picture> item(int index) override;
+
+private:
+    SheetState& refreshed();
+    uno::Reference<graphic::XGraphic> readGraphic(const QString& path);
+    std::pair<sal_Int32, sal_Int32> insertionCell(SheetState& state);
+    std::shared_ptr<CalcSession> m_session;
+    std::shared_ptr<CalcDocument> m_document;
+    uno::Reference<sheet::XSpreadsheet> m_sheet;
+};
+
+} // namespace tamblor::engine::calc

@@ -1,0 +1,252 @@
+#include "CalcSession.h"
+
+#include "InstanceRecord.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <com/sun/star/beans/NamedValue.hpp>
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/graphic/GraphicProvider.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+namespace tamblor::engine::calc {
+
+rtl::OUString fileUrl(const QString& path) {
+    return toUno(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded));
+}
+
+namespace {
+
+const QString kGoneText =
+    QStringLiteral("The LibreOffice instance has ended; it no longer answers automation calls.");
+
+uno::Reference<uno::XComponentContext> bootstrapLocal() {
+    // The local type manager must know the office API, or the first remote call crashes.
+    setenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" TAMBLOR_LO_PROGRAM_DIR "/fundamentalrc", 0);
+    // A write to the pipe of an instance that has just died must fail, not end this program.
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        return cppu::defaultBootstrap_InitialComponentContext();
+    } catch (const uno::Exception& e) {
+        throw AutomationError(QStringLiteral("The UNO runtime could not be started: ") +
+                              toQt(e.Message));
+    } catch (const cppu::BootstrapException& e) {
+        throw AutomationError(QStringLiteral("The UNO runtime could not be started: ") +
+                              toQt(e.getMessage()));
+    }
+}
+
+rtl::OUString connectUrl(const QString& pipeName) {
+    return toUno(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipeName));
+}
+
+// The remote context, or null when nothing answers on the pipe.
+uno::Reference<uno::XComponentContext> resolve(const uno::Reference<uno::XComponentContext>& local,
+                                               const QString& pipeName) {
+    try {
+        auto resolver = ::com::sun::star::bridge::UnoUrlResolver::create(local);
+        return uno::Reference<uno::XComponentContext>(resolver->resolve(connectUrl(pipeName)),
+                                                      uno::UNO_QUERY);
+    } catch (const ::com::sun::star::connection::NoConnectException&) {
+        return {};
+    }
+}
+
+} // namespace
+
+CalcSession::CalcSession(Start start) : m_start(std::move(start)) {
+    m_pipeName = m_start->launch.pipeName;
+}
+
+CalcSession::CalcSession(QString pipeName) : m_pipeName(std::move(pipeName)) {}
+
+std::shared_ptr<CalcSession> CalcSession::attach(const QString& pipeName) {
+    std::shared_ptr<CalcSession> session(new CalcSession(pipeName));
+    session->m_local = bootstrapLocal();
+    try {
+        auto remote = resolve(session->m_local, pipeName);
+        if (!remote.is())
+            throw AutomationError(
+                QStringLiteral("No LibreOffice instance answers on the pipe \"%1\".").arg(pipeName));
+        session->connect(remote);
+    } catch (const uno::Exception& e) {
+        throw AutomationError(toQt(e.Message));
+    }
+    return session;
+}
+
+CalcSession::~CalcSession() {
+    if (m_process && !m_visible)
+        endHiddenInstance();
+}
+
+pid_t CalcSession::processId() const { return m_process ? m_process->pid() : -1; }
+
+void CalcSession::ensureConnected() {
+    if (m_lost)
+        throw AutomationError(kGoneText);
+    if (!m_desktop.is())
+        startAndConnect();
+}
+
+void CalcSession::connect(const uno::Reference<uno::XComponentContext>& remote) {
+    m_context = remote;
+    m_desktop = frame::Desktop::create(remote);
+}
+
+void CalcSession::startAndConnect() {
+    if (!m_start)
+        throw AutomationError(kGoneText);
+    if (!m_local.is())
+        m_local = bootstrapLocal();
+    const auto& launch = m_start->launch;
+    m_process = std::make_unique<SofficeProcess>(launch);
+    m_process->start();
+    const auto deadline = std::chrono::steady_clock::now() + m_start->limit;
+    bool restarted = false;
+    while (!tryConnect()) {
+        if (!m_process->running()) {
+            // A display that is briefly unreachable ends soffice at once; one more try is enough.
+            if (restarted)
+                break;
+            restarted = true;
+            m_process->start();
+        } else if (std::chrono::steady_clock::now() > deadline) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!m_desktop.is()) {
+        m_process->stop(std::chrono::milliseconds(0));
+        m_lost = true;
+        throw AutomationError(
+            QStringLiteral("LibreOffice could not be started within %1 seconds; its output is in "
+                           "%2.")
+                .arg(m_start->limit.count() / 1000.0)
+                .arg(launch.logFile));
+    }
+    InstanceRecord(m_start->recordFile).add(m_pipeName);
+}
+
+bool CalcSession::tryConnect() {
+    try {
+        auto remote = resolve(m_local, m_pipeName);
+        if (!remote.is())
+            return false;
+        connect(remote);
+        return true;
+    } catch (const uno::Exception&) {
+        // The pipe may exist before the office behind it is ready.
+        return false;
+    }
+}
+
+void CalcSession::failed(const uno::Exception& e) {
+    if (m_process && !m_process->running())
+        lost();
+    throw AutomationError(toQt(e.Message));
+}
+
+void CalcSession::lost() {
+    m_lost = true;
+    throw AutomationError(kGoneText);
+}
+
+void CalcSession::endHiddenInstance() {
+    if (!m_lost && m_desktop.is()) {
+        try {
+            for (const auto& document : m_documents) {
+                uno::Reference<util::XCloseable> closeable(document->model, uno::UNO_QUERY);
+                if (closeable.is())
+                    closeable->close(true);
+            }
+            m_desktop->terminate();
+        } catch (const uno::Exception&) {
+            // The process is ended below in any case.
+        }
+    }
+    m_process->stop(std::chrono::seconds(5));
+    if (m_start) {
+        InstanceRecord(m_start->recordFile).remove(m_pipeName);
+        QDir(m_start->launch.profileDir).removeRecursively();
+    }
+}
+
+uno::Reference<graphic::XGraphicProvider> CalcSession::graphics() {
+    if (!m_graphics.is())
+        m_graphics = graphic::GraphicProvider::create(m_context);
+    return m_graphics;
+}
+
+QString CalcSession::productName() {
+    if (!m_productName.isEmpty())
+        return m_productName;
+    auto provider = ::com::sun::star::configuration::theDefaultProvider::get(m_context);
+    beans::NamedValue path;
+    path.Name = "nodepath";
+    path.Value <<= rtl::OUString("/org.openoffice.Setup/Product");
+    uno::Sequence<uno::Any> args(1);
+    args.getArray()[0] <<= path;
+    uno::Reference<container::XNameAccess> product(
+        provider->createInstanceWithArguments("com.sun.star.configuration.ConfigurationAccess",
+                                              args),
+        uno::UNO_QUERY_THROW);
+    rtl::OUString name;
+    product->getByName("ooName") >>= name;
+    m_productName = toQt(name);
+    return m_productName;
+}
+
+CalcDocument::CalcDocument(const uno::Reference<frame::XModel>& m)
+    : model(m), spreadsheet(m, uno::UNO_QUERY_THROW), factory(m, uno::UNO_QUERY_THROW),
+      modifiable(m, uno::UNO_QUERY_THROW) {
+    auto controller = model->getCurrentController();
+    view.set(controller, uno::UNO_QUERY_THROW);
+    selector.set(controller, uno::UNO_QUERY_THROW);
+}
+
+std::shared_ptr<CalcDocument> CalcSession::adopt(const uno::Reference<frame::XModel>& model) {
+    m_documents.push_back(std::make_shared<CalcDocument>(model));
+    m_selected = {};
+    return m_documents.back();
+}
+
+std::shared_ptr<CalcDocument> CalcSession::activeDocument() {
+    if (!m_documents.empty())
+        return m_documents.back();
+    // An attached instance: the document the user last worked in.
+    uno::Reference<frame::XModel> current(m_desktop->getCurrentComponent(), uno::UNO_QUERY);
+    uno::Reference<sheet::XSpreadsheetDocument> calcDocument(current, uno::UNO_QUERY);
+    if (!calcDocument.is())
+        throw AutomationError(QStringLiteral("There is no active workbook."));
+    return adopt(current);
+}
+
+SheetState& CalcSession::sheetState(const uno::Reference<sheet::XSpreadsheet>& sheet) {
+    for (auto& state : m_sheets) {
+        if (state->sheet.get() == sheet.get())
+            return *state;
+    }
+    auto state = std::make_unique<SheetState>();
+    state->sheet = sheet;
+    uno::Reference<drawing::XDrawPageSupplier> supplier(sheet, uno::UNO_QUERY_THROW);
+    auto page = supplier->getDrawPage();
+    state->shapes.set(page, uno::UNO_QUERY_THROW);
+    state->page.set(page, uno::UNO_QUERY_THROW);
+    m_sheets.push_back(std::move(state));
+    return *m_sheets.back();
+}
+
+void CalcSession::forgetSheet(const uno::Reference<sheet::XSpreadsheet>& sheet) {
+    std::erase_if(m_sheets, [&](const auto& state) { return state->sheet.get() == sheet.get(); });
+}
+
+} // namespace tamblor::engine::calc

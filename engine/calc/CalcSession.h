@@ -1,0 +1,128 @@
+#pragma once
+
+#include "SofficeProcess.h"
+#include "UnoSupport.h"
+#include "engine/AutomationError.h"
+
+#include <com/sun/star/lang/DisposedException.hpp>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tamblor::engine::calc {
+
+// One document as the interface works on it, with the interfaces of it that every call needs.
+struct CalcDocument {
+    explicit CalcDocument(const uno::Reference<frame::XModel>& model);
+    uno::Reference<frame::XModel> model;
+    uno::Reference<sheet::XSpreadsheetDocument> spreadsheet;
+    uno::Reference<lang::XMultiServiceFactory> factory;
+    uno::Reference<util::XModifiable> modifiable;
+    uno::Reference<sheet::XSpreadsheetView> view;
+    uno::Reference<view::XSelectionSupplier> selector;
+};
+
+// What the session keeps about one sheet: its draw page, the pictures on it in draw-page order
+// (so that counting after each insertion reads only the shapes added since), and the cell its
+// cursor was on before a picture was selected there.
+struct SheetState {
+    uno::Reference<sheet::XSpreadsheet> sheet;
+    uno::Reference<drawing::XShapes> shapes;
+    uno::Reference<container::XIndexAccess> page;
+    sal_Int32 scanned = 0;
+    uno::Reference<drawing::XShape> lastScanned;
+    std::vector<sal_Int32> pictures;
+    std::optional<std::pair<sal_Int32, sal_Int32>> cursorCell;
+};
+
+struct SelectedPicture {
+    uno::Reference<drawing::XShape> shape;
+    std::shared_ptr<CalcDocument> document;
+};
+
+// One Calc instance as the objects of the interface share it: the process (when this program
+// started it), the connection, the documents the interface works on, and the state that Calc
+// does not keep for the interface (active workbook, selected picture, alerts).
+class CalcSession {
+public:
+    struct Start {
+        SofficeLaunch launch;
+        QString recordFile;
+        std::chrono::milliseconds limit{std::chrono::seconds(60)};
+    };
+    // An instance that this program starts at the first member call.
+    explicit CalcSession(Start start);
+    // An instance that is already running; throws AutomationError when none answers on the pipe.
+    static std::shared_ptr<CalcSession> attach(const QString& pipeName);
+    // An owned instance that was never made visible ends with its last reference.
+    ~CalcSession();
+    CalcSession(const CalcSession&) = delete;
+    CalcSession& operator=(const CalcSession&) = delete;
+
+    // Runs one member call against the instance, starting it first when needed. Every UNO
+    // failure leaves as AutomationError; once the instance is gone, every call fails at once.
+    template <class F> auto call(F&& f) -> decltype(f()) {
+        ensureConnected();
+        try {
+            return f();
+        } catch (const lang::DisposedException&) {
+            lost();
+        } catch (const uno::Exception& e) {
+            failed(e);
+        }
+    }
+
+    const uno::Reference<uno::XComponentContext>& context() const { return m_context; }
+    const uno::Reference<frame::XDesktop2>& desktop() const { return m_desktop; }
+    uno::Reference<graphic::XGraphicProvider> graphics();
+    QString productName();
+    QString pipeName() const { return m_pipeName; }
+    // The launcher process of an owned, started instance, else -1.
+    pid_t processId() const;
+
+    // The documents this session made or opened; the last one adopted is the active one.
+    std::shared_ptr<CalcDocument> adopt(const uno::Reference<frame::XModel>& model);
+    std::shared_ptr<CalcDocument> activeDocument();
+    const std::vector<std::shared_ptr<CalcDocument>>& documents() const { return m_documents; }
+
+    bool visible() const { return m_visible; }
+    void setVisible(bool on) { m_visible = on; }
+    bool displayAlerts() const { return m_displayAlerts; }
+    void setDisplayAlerts(bool on) { m_displayAlerts = on; }
+
+    // The picture that the interface selected last; empty once the selection moved elsewhere.
+    void setSelectedPicture(SelectedPicture picture) { m_selected = std::move(picture); }
+    const SelectedPicture& selectedPicture() const { return m_selected; }
+
+    SheetState& sheetState(const uno::Reference<sheet::XSpreadsheet>& sheet);
+    void forgetSheet(const uno::Reference<sheet::XSpreadsheet>& sheet);
+
+private:
+    explicit CalcSession(QString pipeName);
+    void ensureConnected();
+    void startAndConnect();
+    bool tryConnect();
+    void connect(const uno::Reference<uno::XComponentContext>& remote);
+    void endHiddenInstance();
+    [[noreturn]] void failed(const uno::Exception& e);
+    [[noreturn]] void lost();
+
+    std::optional<Start> m_start;
+    std::unique_ptr<SofficeProcess> m_process;
+    QString m_pipeName;
+    bool m_lost = false;
+    uno::Reference<uno::XComponentContext> m_local;
+    uno::Reference<uno::XComponentContext> m_context;
+    uno::Reference<frame::XDesktop2> m_desktop;
+    uno::Reference<graphic::XGraphicProvider> m_graphics;
+    QString m_productName;
+    std::vector<std::shared_ptr<CalcDocument>> m_documents;
+    bool m_visible = false;
+    bool m_displayAlerts = true;
+    SelectedPicture m_selected;
+    std::vector<std::unique_ptr<SheetState>> m_sheets;
+};
+
+} // namespace tamblor::engine::calc

@@ -1,0 +1,62 @@
+#include "CalcSheet.h"
+
+#include "CalcPictures.h"
+#include "CalcSheets.h"
+#include "SheetNameRules.h"
+
+namespace tamblor::engine::calc {
+
+CalcSheet::CalcSheet(std::shared_ptr<CalcSession> session, std::shared_ptr<CalcDocument> document,
+                     uno::Reference<sheet::XSpreadsheet> sheet)
+    : m_session(std::move(session)), m_document(std::move(document)), m_sheet(std::move(sheet)) {}
+
+QString CalcSheet::name() {
+    return m_session->call([&] {
+        uno::Reference<container::XNamed> named(m_sheet, uno::UNO_QUERY_THROW);
+        return toQt(named->getName());
+    });
+}
+
+void CalcSheet::setName(const QString& name) {
+    m_session->call([&] {
+        uno::Reference<container::XNamed> named(m_sheet, uno::UNO_QUERY_THROW);
+        const QString current = toQt(named->getName());
+        QStringList others = sheetNames(*m_document);
+        others.removeOne(current);
+        const QString refusal = sheetNameRefusal(name, others);
+        if (!refusal.isEmpty())
+            throw AutomationError(refusal);
+        if (name == current)
+            return;
+        named->setName(toUno(name));
+        // Calc ignores a name it refuses without a word.
+        if (toQt(named->getName()) != name)
+            throw AutomationError(
+                QStringLiteral("LibreOffice refused the sheet name \"%1\".").arg(name));
+        m_document->modifiable->setModified(true);
+    });
+}
+
+std::shared_ptr<Pictures> CalcSheet::pictures() {
+    return m_session->call([&] {
+        m_session->sheetState(m_sheet);
+        return std::make_shared<CalcPictures>(m_session, m_document, m_sheet);
+    });
+}
+
+void CalcSheet::remove() {
+    m_session->call([&] {
+        uno::Reference<container::XNamed> named(m_sheet, uno::UNO_QUERY_THROW);
+        auto sheets = m_document->spreadsheet->getSheets();
+        uno::Reference<container::XIndexAccess> byIndex(sheets, uno::UNO_QUERY_THROW);
+        if (byIndex->getCount() <= 1)
+            throw AutomationError(
+                QStringLiteral("A workbook must keep at least one sheet; its only sheet cannot be "
+                               "deleted."));
+        sheets->removeByName(named->getName());
+        m_session->forgetSheet(m_sheet);
+        m_document->modifiable->setModified(true);
+    });
+}
+
+} // namespace tamblor::engine::calc

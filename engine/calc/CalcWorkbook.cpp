@@ -1,0 +1,23 @@
+#include "CalcWorkbook.h"
+
+#include "CalcSheet.h"
+#include "CalcSheets.h"
+
+namespace tamblor::engine::calc {
+
+CalcWorkbook::CalcWorkbook(std::shared_ptr<CalcSession> session,
+                           std::shared_ptr<CalcDocument> document)
+    : m_session(std::move(session)), m_document(std::move(document)) {}
+
+std::shared_ptr<Sheet> CalcWorkbook::activeSheet() {
+    return m_session->call([&] {
+        return std::make_shared<CalcSheet>(m_session, m_document,
+                                           m_document->view->getActiveSheet());
+    });
+}
+
+std::shared_ptr<Sheets> CalcWorkbook::sheets() {
+    return m_session->call([&] { return std::make_shared<CalcSheets>(m_session, m_document); });
+}
+
+} // namespace tamblor::engine::calc

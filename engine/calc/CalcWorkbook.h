@@ -1,0 +1,20 @@
+#pragma once
+
+#include "CalcSession.h"
+#include "engine/SpreadsheetApplication.h"
+
+namespace tamblor::engine::calc {
+
+class CalcWorkbook : public Workbook {
+public:
+    CalcWorkbook(std::shared_ptr<CalcSession> session, std::shared_ptr<CalcDocument> document);
+
+    std::shared_ptr<Sheet> activeSheet() override;
+    std::shared_ptr<Sheets> sheets() override;
+
+private:
+    std::shared_ptr<CalcSession> m_session;
+    std::shared_ptr<CalcDocument> m_document;
+};
+
+} // namespace tamblor::engine::calc
