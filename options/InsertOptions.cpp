@@ -114,15 +114,15 @@ void InsertOptions::Text1_Change() {
 }
 
 void InsertOptions::saveFrame1() {
-    m_settings.write(SettingKey::Option1, booleanText(m_controls.option1->isChecked()));
-    m_settings.write(SettingKey::Option2, booleanText(m_controls.option2->isChecked()));
-    m_settings.write(SettingKey::Option3, booleanText(m_controls.option3->isChecked()));
-    m_settings.write(SettingKey::Option4, booleanText(m_controls.option4->isChecked()));
+    m_settings.write({{SettingKey::Option1, booleanText(m_controls.option1->isChecked())},
+                      {SettingKey::Option2, booleanText(m_controls.option2->isChecked())},
+                      {SettingKey::Option3, booleanText(m_controls.option3->isChecked())},
+                      {SettingKey::Option4, booleanText(m_controls.option4->isChecked())}});
 }
 
 void InsertOptions::saveFrame2() {
-    m_settings.write(SettingKey::Option5, booleanText(m_controls.option5->isChecked()));
-    m_settings.write(SettingKey::Option6, booleanText(m_controls.option6->isChecked()));
+    m_settings.write({{SettingKey::Option5, booleanText(m_controls.option5->isChecked())},
+                      {SettingKey::Option6, booleanText(m_controls.option6->isChecked())}});
 }
 
 void InsertOptions::setPlacementEnabled(bool enabled) {

@@ -16,11 +16,14 @@ public:
     QString read(SettingKey key, const QString& defaultText) override {
         return m_values.contains(key) ? m_values.value(key) : defaultText;
     }
-    void write(SettingKey key, const QString& value) override {
+    using SettingsStore::write;
+    void write(const QList<QPair<SettingKey, QString>>& values) override {
         if (m_refuseWrites)
             throw SettingsWriteError(QStringLiteral("The settings store refused the write."));
-        m_values.insert(key, value);
-        m_writes.append({key, value});
+        for (const auto& [key, value] : values) {
+            m_values.insert(key, value);
+            m_writes.append({key, value});
+        }
     }
 
     bool contains(SettingKey key) const { return m_values.contains(key); }

@@ -13,14 +13,17 @@ QString QtSettingsStore::defaultFilePath() {
 }
 
 QtSettingsStore::QtSettingsStore(QString filePath, QString group)
-    : m_filePath(std::move(filePath)), m_group(std::move(group)) {}
+    : m_filePath(std::move(filePath)), m_group(std::move(group)),
+      m_settings(std::make_unique<QSettings>(m_filePath, QSettings::IniFormat)) {}
 
-// A QSettings per call: every read sees the file as it is now (another copy of the program may
-// have written it), and nothing is held open.
+QtSettingsStore::~QtSettingsStore() = default;
+
+// sync() before a read picks up what another copy of the program wrote since; it re-reads the
+// file only when the file changed, and writes nothing when nothing is pending.
 QString QtSettingsStore::read(SettingKey key, const QString& defaultText) {
-    QSettings settings(m_filePath, QSettings::IniFormat);
-    settings.beginGroup(m_group);
-    const QVariant value = settings.value(QLatin1String(settingInfo(key).name));
+    m_settings->sync();
+    const QVariant value =
+        m_settings->value(m_group + QLatin1Char('/') + QLatin1String(settingInfo(key).name));
     if (!value.isValid())
         return defaultText;
     // A value that a hand-edited file holds as a list reads as its joined text.
@@ -29,15 +32,26 @@ QString QtSettingsStore::read(SettingKey key, const QString& defaultText) {
     return value.toString();
 }
 
-void QtSettingsStore::write(SettingKey key, const QString& value) {
-    QSettings settings(m_filePath, QSettings::IniFormat);
-    settings.beginGroup(m_group);
-    settings.setValue(QLatin1String(settingInfo(key).name), value);
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        throw SettingsWriteError(
-            QStringLiteral("The settings file %1 could not be written.").arg(m_filePath));
+void QtSettingsStore::write(const QList<QPair<SettingKey, QString>>& values) {
+    QList<QPair<QString, QVariant>> previous;
+    for (const auto& [key, value] : values) {
+        const QString name = m_group + QLatin1Char('/') + QLatin1String(settingInfo(key).name);
+        previous.append({name, m_settings->value(name)});
+        m_settings->setValue(name, value);
     }
+    // One file write for the whole group: each write of the file costs a flush to the disk.
+    m_settings->sync();
+    if (m_settings->status() == QSettings::NoError)
+        return;
+    // Take the refused values back so that reads go on returning what the file holds.
+    for (auto it = previous.crbegin(); it != previous.crend(); ++it) {
+        if (it->second.isValid())
+            m_settings->setValue(it->first, it->second);
+        else
+            m_settings->remove(it->first);
+    }
+    throw SettingsWriteError(
+        QStringLiteral("The settings file %1 could not be written.").arg(m_filePath));
 }
 
 } // namespace tamblor::platform

@@ -2,7 +2,9 @@
 
 #include "SettingsStore.h"
 
+#include <QSettings>
 #include <QString>
+#include <memory>
 
 namespace tamblor::platform {
 
@@ -13,13 +15,16 @@ public:
     static QString defaultFilePath();
 
     explicit QtSettingsStore(QString filePath, QString group = QStringLiteral("Tamblor"));
+    ~QtSettingsStore() override;
     using SettingsStore::read;
     QString read(SettingKey key, const QString& defaultText) override;
-    void write(SettingKey key, const QString& value) override;
+    using SettingsStore::write;
+    void write(const QList<QPair<SettingKey, QString>>& values) override;
 
 private:
     QString m_filePath;
     QString m_group;
+    std::unique_ptr<QSettings> m_settings;
 };
 
 } // namespace tamblor::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace tamblor::platform {
@@ -40,7 +42,9 @@ public:
     QString read(SettingKey key) {
         return read(key, QString::fromLatin1(settingInfo(key).defaultText));
     }
-    virtual void write(SettingKey key, const QString& value) = 0;
+    void write(SettingKey key, const QString& value) { write({{key, value}}); }
+    // Writes several keys in order, as one change of the store.
+    virtual void write(const QList<QPair<SettingKey, QString>>& values) = 0;
 };
 
 } // namespace tamblor::platform

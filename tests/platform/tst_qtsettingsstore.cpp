@@ -46,6 +46,24 @@ private slots:
         QVERIFY(f.readAll().startsWith("[Tamblor]"));
     }
 
+    void aLaterReadSeesWhatAnotherCopyWrote() {
+        QtSettingsStore store(m_file);
+        store.write(SettingKey::Extension, QStringLiteral("png"));
+        QCOMPARE(store.read(SettingKey::Extension), QStringLiteral("png"));
+        writeFile("[Tamblor]\nExtension=tiff\nLastFolder=/pictures/2026\n");
+        QCOMPARE(store.read(SettingKey::Extension), QStringLiteral("tiff"));
+        QCOMPARE(store.read(SettingKey::LastFolder), QStringLiteral("/pictures/2026"));
+    }
+
+    void aGroupOfKeysIsWrittenTogether() {
+        QtSettingsStore store(m_file);
+        store.write({{SettingKey::Option5, QStringLiteral("False")},
+                     {SettingKey::Option6, QStringLiteral("True")}});
+        QtSettingsStore other(m_file);
+        QCOMPARE(other.read(SettingKey::Option5), QStringLiteral("False"));
+        QCOMPARE(other.read(SettingKey::Option6), QStringLiteral("True"));
+    }
+
     void aCorruptFileReadsAsDefaults() {
         writeFile(QByteArray("\x00\xff[[[garbage\n=\n[Tamblor\nOption2=\x01", 30));
         QtSettingsStore store(m_file);
