@@ -147,7 +147,7 @@ void Form1::Form_Load() {
         g.line(124, [&] { m_services.firstRunSampleStep(); });
     g.line(126, [&] {
         setWindowTitle(QLatin1String(kProductName));
-        setWindowIcon(QIcon(QStringLiteral(":/tamblor/tamblor.png")));
+        setWindowIcon(QIcon(folder + QStringLiteral("/tamblor.png")));
     });
     g.line(126, [&] {
         m_services.boxes.setApplicationTitle(applicationTitle(QLatin1String(kProductName)));
