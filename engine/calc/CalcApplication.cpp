@@ -51,9 +51,13 @@ std::shared_ptr<Workbook> CalcApplication::activeWorkbook() {
         [&] { return std::make_shared<CalcWorkbook>(m_session, m_session->activeDocument()); });
 }
 
-std::shared_ptr<Sheet> CalcApplication::activeSheet() { return activeWorkbook()->activeSheet(); }
+std::shared_ptr<Sheet> CalcApplication::activeSheet() {
+    return activeWorkbook()->activeSheet();
+}
 
-std::shared_ptr<Sheets> CalcApplication::sheets() { return activeWorkbook()->sheets(); }
+std::shared_ptr<Sheets> CalcApplication::sheets() {
+    return activeWorkbook()->sheets();
+}
 
 std::shared_ptr<Selection> CalcApplication::selection() {
     return m_session->call([&] { return std::make_shared<CalcSelection>(m_session); });

@@ -11,8 +11,9 @@ namespace tamblor::engine::calc {
 // folder and pipe under stateDir, started at the instance's first member call.
 class CalcApplicationProvider : public ApplicationProvider {
 public:
-    explicit CalcApplicationProvider(QString stateDir = defaultCalcStateDir(),
-                                     std::chrono::milliseconds startLimit = std::chrono::seconds(60));
+    explicit CalcApplicationProvider(
+        QString stateDir = defaultCalcStateDir(),
+        std::chrono::milliseconds startLimit = std::chrono::seconds(60));
 
     // Throws AutomationError when soffice is not installed; starts nothing yet.
     std::shared_ptr<SpreadsheetApplication> create() override;

@@ -12,7 +12,9 @@ QString sofficeProgram() {
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
 }
 
-bool calcInstalled() { return !sofficeProgram().isEmpty(); }
+bool calcInstalled() {
+    return !sofficeProgram().isEmpty();
+}
 
 QString defaultCalcStateDir() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +

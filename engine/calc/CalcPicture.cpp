@@ -6,9 +6,9 @@ namespace tamblor::engine::calc {
 
 CalcPicture::CalcPicture(std::shared_ptr<CalcSession> session,
                          std::shared_ptr<CalcDocument> document,
-                         uno::Reference<sheet::XSpreadsheet> sheet,
+                         uno::Reference<container::XIndexAccess> page,
                          uno::Reference<drawing::XShape> shape)
-    : m_session(std::move(session)), m_document(std::move(document)), m_sheet(std::move(sheet)),
+    : m_session(std::move(session)), m_document(std::move(document)), m_page(std::move(page)),
       m_shape(std::move(shape)) {}
 
 double CalcPicture::top() {
@@ -32,11 +32,11 @@ void CalcPicture::select() {
         // Selecting a picture hides the cell cursor from the selection; remember where it was,
         // since the next picture goes there.
         if (!m_session->selectedPicture().shape.is()) {
-            uno::Reference<sheet::XCellRangeAddressable> range(
-                m_document->selector->getSelection(), uno::UNO_QUERY);
+            uno::Reference<sheet::XCellRangeAddressable> range(m_document->selector->getSelection(),
+                                                               uno::UNO_QUERY);
             if (range.is()) {
                 const auto address = range->getRangeAddress();
-                m_session->sheetState(m_sheet).cursorCell =
+                m_session->sheetState(m_page).cursorCell =
                     std::make_pair(address.StartColumn, address.StartRow);
             }
         }

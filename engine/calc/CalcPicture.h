@@ -8,7 +8,8 @@ namespace tamblor::engine::calc {
 class CalcPicture : public Picture {
 public:
     CalcPicture(std::shared_ptr<CalcSession> session, std::shared_ptr<CalcDocument> document,
-                uno::Reference<sheet::XSpreadsheet> sheet, uno::Reference<drawing::XShape> shape);
+                uno::Reference<container::XIndexAccess> page,
+                uno::Reference<drawing::XShape> shape);
 
     double top() override;
     double left() override;
@@ -19,7 +20,8 @@ public:
 private:
     std::shared_ptr<CalcSession> m_session;
     std::shared_ptr<CalcDocument> m_document;
-    uno::Reference<sheet::XSpreadsheet> m_sheet;
+    // The draw page the picture is on, which identifies its sheet.
+    uno::Reference<container::XIndexAccess> m_page;
     uno::Reference<drawing::XShape> m_shape;
 };
 

@@ -22,8 +22,10 @@ HmmSize sizeProperty(const uno::Reference<beans::XPropertySet>& graphic, const c
 
 CalcPictures::CalcPictures(std::shared_ptr<CalcSession> session,
                            std::shared_ptr<CalcDocument> document,
-                           uno::Reference<sheet::XSpreadsheet> sheet)
-    : m_session(std::move(session)), m_document(std::move(document)), m_sheet(std::move(sheet)) {}
+                           uno::Reference<sheet::XSpreadsheet> sheet,
+                           uno::Reference<container::XIndexAccess> page)
+    : m_session(std::move(session)), m_document(std::move(document)), m_sheet(std::move(sheet)),
+      m_page(std::move(page)) {}
 
 uno::Reference<graphic::XGraphic> CalcPictures::readGraphic(const QString& path) {
     const QFileInfo file(path);
@@ -32,8 +34,7 @@ uno::Reference<graphic::XGraphic> CalcPictures::readGraphic(const QString& path)
     beans::PropertyValue args[] = {property("URL", uno::Any(fileUrl(path)))};
     uno::Reference<graphic::XGraphic> graphic;
     try {
-        graphic = m_session->graphics()->queryGraphic(
-            uno::Sequence<beans::PropertyValue>(args, 1));
+        graphic = m_session->graphics()->queryGraphic(uno::Sequence<beans::PropertyValue>(args, 1));
     } catch (const ::com::sun::star::io::IOException&) {
     }
     if (!graphic.is())
@@ -57,7 +58,7 @@ std::pair<sal_Int32, sal_Int32> CalcPictures::insertionCell(SheetState& state) {
 
 std::shared_ptr<Picture> CalcPictures::insert(const QString& path) {
     return m_session->call([&] {
-        SheetState& state = m_session->sheetState(m_sheet);
+        SheetState& state = m_session->sheetState(m_page);
         auto graphic = readGraphic(path);
         uno::Reference<beans::XPropertySet> graphicProperties(graphic, uno::UNO_QUERY_THROW);
         HmmSize pixels;
@@ -85,12 +86,12 @@ std::shared_ptr<Picture> CalcPictures::insert(const QString& path) {
         // Calc does not count an inserted shape as a change; without this the user could close
         // the workbook without being asked to save it.
         m_document->modifiable->setModified(true);
-        return std::make_shared<CalcPicture>(m_session, m_document, m_sheet, shape);
+        return std::make_shared<CalcPicture>(m_session, m_document, m_page, shape);
     });
 }
 
 SheetState& CalcPictures::refreshed() {
-    SheetState& state = m_session->sheetState(m_sheet);
+    SheetState& state = m_session->sheetState(m_page);
     const sal_Int32 count = state.page->getCount();
     bool valid = state.scanned <= count;
     if (valid && state.scanned > 0) {
@@ -128,7 +129,7 @@ std::shared_ptr<Picture> CalcPictures::item(int index) {
                                       .arg(count));
         uno::Reference<drawing::XShape> shape(state.page->getByIndex(state.pictures[index - 1]),
                                               uno::UNO_QUERY_THROW);
-        return std::make_shared<CalcPicture>(m_session, m_document, m_sheet, shape);
+        return std::make_shared<CalcPicture>(m_session, m_document, m_page, shape);
     });
 }
 

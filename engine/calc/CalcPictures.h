@@ -9,7 +9,8 @@ namespace tamblor::engine::calc {
 class CalcPictures : public Pictures {
 public:
     CalcPictures(std::shared_ptr<CalcSession> session, std::shared_ptr<CalcDocument> document,
-                 uno::Reference<sheet::XSpreadsheet> sheet);
+                 uno::Reference<sheet::XSpreadsheet> sheet,
+                 uno::Reference<container::XIndexAccess> page);
 
     std::shared_ptr<Picture> insert(const QString& path) override;
     int count() override;
@@ -22,6 +23,7 @@ private:
     std::shared_ptr<CalcSession> m_session;
     std::shared_ptr<CalcDocument> m_document;
     uno::Reference<sheet::XSpreadsheet> m_sheet;
+    uno::Reference<container::XIndexAccess> m_page;
 };
 
 } // namespace tamblor::engine::calc

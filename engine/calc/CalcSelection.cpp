@@ -20,8 +20,12 @@ void CalcSelection::move(bool vertical, double points) {
     });
 }
 
-void CalcSelection::setTop(double points) { move(true, points); }
+void CalcSelection::setTop(double points) {
+    move(true, points);
+}
 
-void CalcSelection::setLeft(double points) { move(false, points); }
+void CalcSelection::setLeft(double points) {
+    move(false, points);
+}
 
 } // namespace tamblor::engine::calc

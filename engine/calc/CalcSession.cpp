@@ -20,7 +20,8 @@
 namespace tamblor::engine::calc {
 
 rtl::OUString fileUrl(const QString& path) {
-    return toUno(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded));
+    return toUno(
+        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded));
 }
 
 namespace {
@@ -75,7 +76,8 @@ std::shared_ptr<CalcSession> CalcSession::attach(const QString& pipeName) {
         auto remote = resolve(session->m_local, pipeName);
         if (!remote.is())
             throw AutomationError(
-                QStringLiteral("No LibreOffice instance answers on the pipe \"%1\".").arg(pipeName));
+                QStringLiteral("No LibreOffice instance answers on the pipe \"%1\".")
+                    .arg(pipeName));
         session->connect(remote);
     } catch (const uno::Exception& e) {
         throw AutomationError(toQt(e.Message));
@@ -88,7 +90,9 @@ CalcSession::~CalcSession() {
         endHiddenInstance();
 }
 
-pid_t CalcSession::processId() const { return m_process ? m_process->pid() : -1; }
+pid_t CalcSession::processId() const {
+    return m_process ? m_process->pid() : -1;
+}
 
 void CalcSession::ensureConnected() {
     if (m_lost)
@@ -230,23 +234,35 @@ std::shared_ptr<CalcDocument> CalcSession::activeDocument() {
     return adopt(current);
 }
 
+namespace {
+
+uno::Reference<container::XIndexAccess>
+drawPageOf(const uno::Reference<sheet::XSpreadsheet>& sheet) {
+    uno::Reference<drawing::XDrawPageSupplier> supplier(sheet, uno::UNO_QUERY_THROW);
+    return uno::Reference<container::XIndexAccess>(supplier->getDrawPage(), uno::UNO_QUERY_THROW);
+}
+
+} // namespace
+
 SheetState& CalcSession::sheetState(const uno::Reference<sheet::XSpreadsheet>& sheet) {
+    return sheetState(drawPageOf(sheet));
+}
+
+SheetState& CalcSession::sheetState(const uno::Reference<container::XIndexAccess>& page) {
     for (auto& state : m_sheets) {
-        if (state->sheet.get() == sheet.get())
+        if (state->page.get() == page.get())
             return *state;
     }
     auto state = std::make_unique<SheetState>();
-    state->sheet = sheet;
-    uno::Reference<drawing::XDrawPageSupplier> supplier(sheet, uno::UNO_QUERY_THROW);
-    auto page = supplier->getDrawPage();
+    state->page = page;
     state->shapes.set(page, uno::UNO_QUERY_THROW);
-    state->page.set(page, uno::UNO_QUERY_THROW);
     m_sheets.push_back(std::move(state));
     return *m_sheets.back();
 }
 
 void CalcSession::forgetSheet(const uno::Reference<sheet::XSpreadsheet>& sheet) {
-    std::erase_if(m_sheets, [&](const auto& state) { return state->sheet.get() == sheet.get(); });
+    const auto page = drawPageOf(sheet);
+    std::erase_if(m_sheets, [&](const auto& state) { return state->page.get() == page.get(); });
 }
 
 } // namespace tamblor::engine::calc

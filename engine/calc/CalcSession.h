@@ -24,11 +24,11 @@ struct CalcDocument {
     uno::Reference<view::XSelectionSupplier> selector;
 };
 
-// What the session keeps about one sheet: its draw page, the pictures on it in draw-page order
-// (so that counting after each insertion reads only the shapes added since), and the cell its
+// What the session keeps about one sheet, found by its draw page (Calc hands out a new sheet
+// object at every call, but keeps one draw page object per sheet): the pictures on it in draw-page
+// order (so that counting after each insertion reads only the shapes added since), and the cell its
 // cursor was on before a picture was selected there.
 struct SheetState {
-    uno::Reference<sheet::XSpreadsheet> sheet;
     uno::Reference<drawing::XShapes> shapes;
     uno::Reference<container::XIndexAccess> page;
     sal_Int32 scanned = 0;
@@ -97,6 +97,7 @@ public:
     const SelectedPicture& selectedPicture() const { return m_selected; }
 
     SheetState& sheetState(const uno::Reference<sheet::XSpreadsheet>& sheet);
+    SheetState& sheetState(const uno::Reference<container::XIndexAccess>& page);
     void forgetSheet(const uno::Reference<sheet::XSpreadsheet>& sheet);
 
 private:

@@ -39,8 +39,8 @@ void CalcSheet::setName(const QString& name) {
 
 std::shared_ptr<Pictures> CalcSheet::pictures() {
     return m_session->call([&] {
-        m_session->sheetState(m_sheet);
-        return std::make_shared<CalcPictures>(m_session, m_document, m_sheet);
+        return std::make_shared<CalcPictures>(m_session, m_document, m_sheet,
+                                              m_session->sheetState(m_sheet).page);
     });
 }
 
@@ -53,8 +53,8 @@ void CalcSheet::remove() {
             throw AutomationError(
                 QStringLiteral("A workbook must keep at least one sheet; its only sheet cannot be "
                                "deleted."));
-        sheets->removeByName(named->getName());
         m_session->forgetSheet(m_sheet);
+        sheets->removeByName(named->getName());
         m_document->modifiable->setModified(true);
     });
 }

@@ -20,7 +20,9 @@ int pointsToHmm(double points) {
     return static_cast<int>(std::lround(points * kHmmPerInch / kPointsPerInch));
 }
 
-double hmmToPoints(int hmm) { return hmm * kPointsPerInch / kHmmPerInch; }
+double hmmToPoints(int hmm) {
+    return hmm * kPointsPerInch / kHmmPerInch;
+}
 
 HmmSize naturalSize(HmmSize physical, HmmSize pixels) {
     if (physical.width > 0 && physical.height > 0)

@@ -62,8 +62,8 @@ void SofficeProcess::start() {
     posix_spawn_file_actions_init(&actions);
     const QByteArray log = m_launch.logFile.toLocal8Bit();
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, log.constData(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, log.constData(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     // Nothing else of the program's may keep a pipe of its caller open for the instance's life.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);

@@ -1,0 +1,399 @@
+#include "CalcTestSupport.h"
+#include "engine/calc/CalcApplicationProvider.h"
+#include "engine/calc/CalcUnits.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+using namespace tamblor::engine;
+using namespace tamblor::engine::calc;
+using namespace calctest;
+
+namespace {
+
+enum class Layout { RightOfEachOther, BelowEachOther, OnTopOfEachOther };
+
+struct TestPicture {
+    QString path;
+    int width;
+    int height;
+    int dotsPerMetre;
+};
+
+// The steps of a one-sheet run, as the insert run takes them.
+void oneSheetRun(SpreadsheetApplication& app, const std::vector<TestPicture>& pictures,
+                 Layout layout) {
+    for (const auto& p : pictures) {
+        app.activeWorkbook()->activeSheet()->pictures()->insert(p.path)->select();
+        if (layout == Layout::OnTopOfEachOther)
+            continue;
+        auto onSheet = app.activeSheet()->pictures();
+        const int count = onSheet->count();
+        auto previous = count > 1 ? onSheet->item(count - 1) : nullptr;
+        if (layout == Layout::BelowEachOther)
+            app.selection()->setTop(previous ? previous->top() + previous->height() : 0);
+        else
+            app.selection()->setLeft(previous ? previous->left() + previous->width() : 0);
+    }
+}
+
+} // namespace
+
+class TestCalcApplication : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void aNewWorkbookHasOneUnmodifiedSheetNamedSheet1();
+    void theNameIsTheProductNameLibreOfficeReports();
+    void oneSheetRunPlacesThePictures_data();
+    void oneSheetRunPlacesThePictures();
+    void oneSheetPerFileRunNamesAndOrdersTheSheets();
+    void picturesGoToTheCursorCellAndAreAnchoredThere();
+    void everyChangeMarksTheWorkbookModified_data();
+    void everyChangeMarksTheWorkbookModified();
+    void refusedSheetNamesRaiseAndKeepTheOldName_data();
+    void refusedSheetNamesRaiseAndKeepTheOldName();
+    void renamingASheetToItsOwnNameInOtherCaseIsAccepted();
+    void aFileThatIsNotAPictureRaisesAndLeavesNoShape();
+    void pictureNumbersOutsideTheSheetRaise();
+    void picturesCountOnlyGraphicsAndFollowChangesMadeInCalc();
+    void movingASelectionThatIsNoPictureRaises();
+    void addedSheetsGoBeforeTheActiveSheetAndBecomeActive();
+    void deletingSheetsKeepsAtLeastOne();
+    void anOpenedWorkbookReceivesPicturesAfterItsOwn();
+    void openingWhatIsNoWorkbookRaises_data();
+    void openingWhatIsNoWorkbookRaises();
+
+private:
+    std::shared_ptr<CalcDocument> activeDocument();
+    QTemporaryDir m_dir;
+    std::unique_ptr<CalcApplicationProvider> m_provider;
+    std::shared_ptr<SpreadsheetApplication> m_app;
+    std::vector<TestPicture> m_pictures;
+};
+
+void TestCalcApplication::initTestCase() {
+    if (!calcInstalled())
+        QFAIL("LibreOffice is not installed (tools/debian-packages.txt installs it)");
+    m_provider = std::make_unique<CalcApplicationProvider>(m_dir.filePath("state"));
+    // One instance for every case: each case works in a workbook of its own.
+    m_app = m_provider->create();
+    m_app->setDisplayAlerts(false);
+    const QString folder = m_dir.filePath("pictures");
+    QDir().mkpath(folder);
+    m_pictures = {
+        {writePicture(folder, "at96.png", 40, 30, 3780), 40, 30, 3780},
+        {writePicture(folder, "at300.png", 120, 60, 11811), 120, 60, 11811},
+        {writePicture(folder, "no.resolution.png", 20, 50, 0), 20, 50, 0},
+        {writePicture(folder, "[old] at72.png", 36, 72, 2835), 36, 72, 2835},
+    };
+}
+
+void TestCalcApplication::init() {
+    m_app->workbooks()->add();
+}
+
+void TestCalcApplication::cleanupTestCase() {
+    m_app.reset();
+}
+
+std::shared_ptr<CalcDocument> TestCalcApplication::activeDocument() {
+    return calcOf(*m_app).session()->activeDocument();
+}
+
+void TestCalcApplication::aNewWorkbookHasOneUnmodifiedSheetNamedSheet1() {
+    QCOMPARE(m_app->sheets()->count(), 1);
+    QCOMPARE(m_app->activeSheet()->name(), QString("Sheet1"));
+    QCOMPARE(sheetNamesInOrder(*activeDocument()), QStringList{"Sheet1"});
+    QVERIFY(!activeDocument()->modifiable->isModified());
+}
+
+void TestCalcApplication::theNameIsTheProductNameLibreOfficeReports() {
+    QCOMPARE(m_app->name(), QString("LibreOffice"));
+}
+
+void TestCalcApplication::oneSheetRunPlacesThePictures_data() {
+    QTest::addColumn<Layout>("layout");
+    QTest::newRow("pictures to the right of each other touch side by side in row 1")
+        << Layout::RightOfEachOther;
+    QTest::newRow("pictures below each other touch one under the other in column A")
+        << Layout::BelowEachOther;
+    QTest::newRow("pictures on top of each other all stay at A1") << Layout::OnTopOfEachOther;
+}
+
+void TestCalcApplication::oneSheetRunPlacesThePictures() {
+    QFETCH(Layout, layout);
+    oneSheetRun(*m_app, m_pictures, layout);
+
+    const auto boxes = graphicShapes(sheetNamed(*activeDocument(), "Sheet1"));
+    QCOMPARE(boxes.size(), m_pictures.size());
+    int x = 0;
+    int y = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const auto& p = m_pictures[i];
+        QVERIFY2(std::abs(boxes[i].width - expectedHmm(p.width, p.dotsPerMetre)) <= 1,
+                 qPrintable(p.path));
+        QVERIFY2(std::abs(boxes[i].height - expectedHmm(p.height, p.dotsPerMetre)) <= 1,
+                 qPrintable(p.path));
+        QCOMPARE(boxes[i].x, x);
+        QCOMPARE(boxes[i].y, y);
+        if (layout == Layout::RightOfEachOther)
+            x += boxes[i].width;
+        if (layout == Layout::BelowEachOther)
+            y += boxes[i].height;
+    }
+    // The interface reads the same boxes in points.
+    auto pictures = m_app->activeSheet()->pictures();
+    QCOMPARE(pictures->count(), int(boxes.size()));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        auto picture = pictures->item(int(i) + 1);
+        QCOMPARE(pointsToHmm(picture->left()), boxes[i].x);
+        QCOMPARE(pointsToHmm(picture->top()), boxes[i].y);
+        QCOMPARE(pointsToHmm(picture->width()), boxes[i].width);
+        QCOMPARE(pointsToHmm(picture->height()), boxes[i].height);
+    }
+}
+
+void TestCalcApplication::oneSheetPerFileRunNamesAndOrdersTheSheets() {
+    QStringList expectedOrder;
+    for (size_t i = 0; i < m_pictures.size(); ++i) {
+        const QString fileName = QFileInfo(m_pictures[i].path).fileName();
+        m_app->activeSheet()->pictures()->insert(m_pictures[i].path);
+        m_app->activeSheet()->setName(sheetNameOfFile(fileName));
+        expectedOrder.prepend(sheetNameOfFile(fileName));
+        if (i + 1 != m_pictures.size())
+            m_app->activeWorkbook()->sheets()->add();
+    }
+    QCOMPARE(sheetNamesInOrder(*activeDocument()),
+             QStringList({"old at72png", "noresolutionpng", "at300png", "at96png"}));
+    QCOMPARE(sheetNamesInOrder(*activeDocument()), expectedOrder);
+    for (size_t i = 0; i < m_pictures.size(); ++i) {
+        const auto& p = m_pictures[i];
+        const auto boxes = graphicShapes(
+            sheetNamed(*activeDocument(), expectedOrder[expectedOrder.size() - 1 - i]));
+        QCOMPARE(boxes.size(), size_t(1));
+        QCOMPARE(boxes[0].x, 0);
+        QCOMPARE(boxes[0].y, 0);
+        QVERIFY(std::abs(boxes[0].width - expectedHmm(p.width, p.dotsPerMetre)) <= 1);
+        QVERIFY(std::abs(boxes[0].height - expectedHmm(p.height, p.dotsPerMetre)) <= 1);
+    }
+}
+
+void TestCalcApplication::picturesGoToTheCursorCellAndAreAnchoredThere() {
+    auto document = activeDocument();
+    auto sheet = sheetNamed(*document, "Sheet1");
+    auto cell = sheet->getCellByPosition(1, 2); // B3
+    document->selector->select(uno::Any(cell));
+    awt::Point corner;
+    uno::Reference<beans::XPropertySet>(cell, uno::UNO_QUERY_THROW)
+        ->getPropertyValue("Position") >>= corner;
+    QVERIFY(corner.X > 0 && corner.Y > 0);
+    // A selected picture hides the cursor from the selection; the next one still goes to B3.
+    m_app->activeSheet()->pictures()->insert(m_pictures[0].path)->select();
+    m_app->activeSheet()->pictures()->insert(m_pictures[1].path);
+
+    const auto boxes = graphicShapes(sheet);
+    QCOMPARE(boxes.size(), size_t(2));
+    for (const auto& box : boxes) {
+        QCOMPARE(box.x, corner.X);
+        QCOMPARE(box.y, corner.Y);
+        QVERIFY(box.anchoredToCell);
+    }
+}
+
+void TestCalcApplication::everyChangeMarksTheWorkbookModified_data() {
+    QTest::addColumn<int>("change");
+    QTest::newRow("inserting a picture") << 0;
+    QTest::newRow("moving the selected picture") << 1;
+    QTest::newRow("renaming a sheet") << 2;
+    QTest::newRow("adding a sheet") << 3;
+    QTest::newRow("deleting a sheet") << 4;
+}
+
+void TestCalcApplication::everyChangeMarksTheWorkbookModified() {
+    QFETCH(int, change);
+    auto document = activeDocument();
+    if (change == 1)
+        m_app->activeSheet()->pictures()->insert(m_pictures[0].path)->select();
+    if (change == 4)
+        m_app->sheets()->add();
+    document->modifiable->setModified(false);
+    switch (change) {
+    case 0:
+        m_app->activeSheet()->pictures()->insert(m_pictures[0].path);
+        break;
+    case 1:
+        m_app->selection()->setTop(100);
+        break;
+    case 2:
+        m_app->activeSheet()->setName("Renamed");
+        break;
+    case 3:
+        m_app->sheets()->add();
+        break;
+    case 4:
+        m_app->sheets()->item(1)->remove();
+        break;
+    }
+    QVERIFY(document->modifiable->isModified());
+}
+
+void TestCalcApplication::refusedSheetNamesRaiseAndKeepTheOldName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the empty name") << "";
+    QTest::newRow("a name of 32 characters") << QString(32, 'n');
+    QTest::newRow("a name holding a colon") << "a:b";
+    QTest::newRow("a name holding a backslash") << "a\\b";
+    QTest::newRow("a name holding a slash") << "a/b";
+    QTest::newRow("a name holding a question mark") << "a?b";
+    QTest::newRow("a name holding an asterisk") << "a*b";
+    QTest::newRow("a name holding brackets") << "a[b]";
+    QTest::newRow("a name beginning with an apostrophe") << "'a";
+    QTest::newRow("a name ending with an apostrophe") << "a'";
+    QTest::newRow("another sheet's name in other case") << "sheet1";
+}
+
+void TestCalcApplication::refusedSheetNamesRaiseAndKeepTheOldName() {
+    QFETCH(QString, name);
+    m_app->sheets()->add(); // "Sheet2", active
+    QVERIFY_THROWS_EXCEPTION(AutomationError, m_app->activeSheet()->setName(name));
+    QCOMPARE(sheetNamesInOrder(*activeDocument()), QStringList({"Sheet2", "Sheet1"}));
+    // A name of the longest accepted length goes through.
+    m_app->activeSheet()->setName(QString(31, 'n'));
+    QCOMPARE(m_app->activeSheet()->name(), QString(31, 'n'));
+}
+
+void TestCalcApplication::renamingASheetToItsOwnNameInOtherCaseIsAccepted() {
+    m_app->activeSheet()->setName("SHEET1");
+    QCOMPARE(sheetNamesInOrder(*activeDocument()), QStringList{"SHEET1"});
+}
+
+void TestCalcApplication::aFileThatIsNotAPictureRaisesAndLeavesNoShape() {
+    const QString text = m_dir.filePath("not-a-picture.png");
+    QFile f(text);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("this is text, not a picture\n");
+    f.close();
+    auto pictures = m_app->activeSheet()->pictures();
+    QVERIFY_THROWS_EXCEPTION(AutomationError, pictures->insert(text));
+    QVERIFY_THROWS_EXCEPTION(AutomationError, pictures->insert(m_dir.filePath("missing.png")));
+    QCOMPARE(pictures->count(), 0);
+    QVERIFY(graphicShapes(sheetNamed(*activeDocument(), "Sheet1")).empty());
+}
+
+void TestCalcApplication::pictureNumbersOutsideTheSheetRaise() {
+    auto pictures = m_app->activeSheet()->pictures();
+    QVERIFY_THROWS_EXCEPTION(AutomationError, pictures->item(1));
+    pictures->insert(m_pictures[0].path);
+    QVERIFY(pictures->item(1));
+    QVERIFY_THROWS_EXCEPTION(AutomationError, pictures->item(0));
+    QVERIFY_THROWS_EXCEPTION(AutomationError, pictures->item(2));
+}
+
+void TestCalcApplication::picturesCountOnlyGraphicsAndFollowChangesMadeInCalc() {
+    auto pictures = m_app->activeSheet()->pictures();
+    for (int i = 0; i < 3; ++i)
+        pictures->insert(m_pictures[i].path);
+    QCOMPARE(pictures->count(), 3);
+
+    // Changes made in Calc itself, as a user would make them between two calls.
+    auto document = activeDocument();
+    uno::Reference<drawing::XDrawPageSupplier> supplier(sheetNamed(*document, "Sheet1"),
+                                                        uno::UNO_QUERY_THROW);
+    uno::Reference<drawing::XShapes> shapes(supplier->getDrawPage(), uno::UNO_QUERY_THROW);
+    uno::Reference<container::XIndexAccess> page(shapes, uno::UNO_QUERY_THROW);
+    uno::Reference<drawing::XShape> second(page->getByIndex(1), uno::UNO_QUERY_THROW);
+    shapes->remove(second);
+    uno::Reference<drawing::XShape> rectangle(
+        document->factory->createInstance("com.sun.star.drawing.RectangleShape"),
+        uno::UNO_QUERY_THROW);
+    shapes->add(rectangle);
+    rectangle->setSize(awt::Size(1000, 1000));
+
+    QCOMPARE(pictures->count(), 2);
+    pictures->insert(m_pictures[3].path);
+    QCOMPARE(m_app->activeSheet()->pictures()->count(), 3);
+    QCOMPARE(pointsToHmm(pictures->item(2)->height()),
+             graphicShapes(sheetNamed(*document, "Sheet1"))[1].height);
+    QCOMPARE(pointsToHmm(pictures->item(3)->height()),
+             graphicShapes(sheetNamed(*document, "Sheet1"))[2].height);
+}
+
+void TestCalcApplication::movingASelectionThatIsNoPictureRaises() {
+    QVERIFY_THROWS_EXCEPTION(AutomationError, m_app->selection()->setTop(10));
+    QVERIFY_THROWS_EXCEPTION(AutomationError, m_app->selection()->setLeft(10));
+}
+
+void TestCalcApplication::addedSheetsGoBeforeTheActiveSheetAndBecomeActive() {
+    auto added = m_app->activeWorkbook()->sheets()->add();
+    QCOMPARE(added->name(), QString("Sheet2"));
+    QCOMPARE(m_app->activeSheet()->name(), QString("Sheet2"));
+    m_app->activeWorkbook()->sheets()->add();
+    QCOMPARE(sheetNamesInOrder(*activeDocument()), QStringList({"Sheet3", "Sheet2", "Sheet1"}));
+    QCOMPARE(m_app->activeSheet()->name(), QString("Sheet3"));
+    QCOMPARE(m_app->sheets()->count(), 3);
+    QCOMPARE(m_app->sheets()->item(3)->name(), QString("Sheet1"));
+    // The name skips a number that is already taken.
+    m_app->activeSheet()->setName("Sheet4");
+    QCOMPARE(m_app->sheets()->add()->name(), QString("Sheet5"));
+}
+
+void TestCalcApplication::deletingSheetsKeepsAtLeastOne() {
+    m_app->sheets()->add();
+    m_app->sheets()->add();
+    m_app->sheets()->item(2)->remove();
+    QCOMPARE(sheetNamesInOrder(*activeDocument()), QStringList({"Sheet3", "Sheet1"}));
+    m_app->sheets()->item(1)->remove();
+    QCOMPARE(m_app->sheets()->count(), 1);
+    QVERIFY_THROWS_EXCEPTION(AutomationError, m_app->sheets()->item(1)->remove());
+    QVERIFY_THROWS_EXCEPTION(AutomationError, m_app->sheets()->item(2));
+    QCOMPARE(sheetNamesInOrder(*activeDocument()), QStringList{"Sheet1"});
+}
+
+void TestCalcApplication::anOpenedWorkbookReceivesPicturesAfterItsOwn() {
+    const QString workbook = QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/excel/image01.xlsx");
+    if (!QFileInfo::exists(workbook))
+        QSKIP("the shared corpus (TAMBLOR_SHARED_DIR/corpus) is not there");
+    m_app->workbooks()->open(workbook);
+    auto sheet = sheetNamed(*activeDocument(), "Sheet1");
+    const auto before = graphicShapes(sheet);
+    QCOMPARE(before.size(), size_t(1));
+
+    oneSheetRun(*m_app, {m_pictures[0], m_pictures[1]}, Layout::BelowEachOther);
+
+    const auto after = graphicShapes(sheet);
+    QCOMPARE(after.size(), size_t(3));
+    QCOMPARE(after[0].y, before[0].y);
+    QCOMPARE(after[1].y, after[0].y + after[0].height);
+    QCOMPARE(after[2].y, after[1].y + after[1].height);
+    QCOMPARE(m_app->activeSheet()->pictures()->count(), 3);
+    QVERIFY(activeDocument()->modifiable->isModified());
+}
+
+void TestCalcApplication::openingWhatIsNoWorkbookRaises_data() {
+    QTest::addColumn<QString>("content");
+    QTest::newRow("a file that does not exist") << QString();
+    QTest::newRow("a text document") << "plain words, no workbook\n";
+}
+
+void TestCalcApplication::openingWhatIsNoWorkbookRaises() {
+    QFETCH(QString, content);
+    const QString path = m_dir.filePath("other.txt");
+    QFile::remove(path);
+    if (!content.isNull()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content.toUtf8());
+    }
+    const auto documentsBefore = calcOf(*m_app).session()->documents().size();
+    QVERIFY_THROWS_EXCEPTION(AutomationError, m_app->workbooks()->open(path));
+    QCOMPARE(calcOf(*m_app).session()->documents().size(), documentsBefore);
+}
+
+QTEST_GUILESS_MAIN(TestCalcApplication)
+#include "TestCalcApplication.moc"
