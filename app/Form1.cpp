@@ -6,6 +6,7 @@
 #include "guard/Guard.h"
 #include "help/Help.h"
 #include "options/InsertOptions.h"
+#include "platform/FileFound.h"
 #include "platform/MessageBoxService.h"
 
 #include <QCloseEvent>
@@ -138,7 +139,7 @@ void Form1::Form_Load() {
 
     g.line(100, [&] { Skin::apply(*this, folder); });
     const QString cursorFile = folder + QStringLiteral("/HAND-M.CUR");
-    if (g.test(104, [&] { return fileFound(cursorFile); }))
+    if (g.test(104, [&] { return platform::FileFound(cursorFile); }))
         g.line(106, [&] { m_customPointer = loadCursorFile(cursorFile); });
     g.line(108, [&] { homePageChance(m_services.random, m_services.desktop); });
     if (g.test(108, [&] { return m_services.settings.read(SettingKey::Snapshot).isEmpty(); }))

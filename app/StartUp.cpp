@@ -8,7 +8,6 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace tamblor::app {
 
@@ -21,13 +20,6 @@ QString applicationTitle(const QString& productName) {
         title = space < 0 ? title : title.left(space);
     } while (title.size() > 40 && title.contains(QLatin1Char(' ')));
     return title;
-}
-
-bool fileFound(const QString& path) {
-    if (path.isEmpty())
-        return false;
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
 bool parseStoredBoolean(const QString& text) {

@@ -18,9 +18,6 @@ inline constexpr char kHomePage[] = "https://tamblor.example/";
 // is at most 40 characters long. A one-word name is its own title.
 QString applicationTitle(const QString& productName);
 
-// True when the path (a file or a folder) can be asked for its time of last change.
-bool fileFound(const QString& path);
-
 // A stored option: "True"/"False" in any letter case, or a number (non-zero is true). Anything
 // else throws.
 bool parseStoredBoolean(const QString& text);

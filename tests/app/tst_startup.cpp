@@ -89,14 +89,6 @@ private slots:
         QCOMPARE(app::parseStoredBoolean(stored), value);
     }
 
-    void fileFoundSeesFilesAndFoldersAndNeverThrows() {
-        QVERIFY(app::fileFound(writeFile(QStringLiteral("a.txt"), "x")));
-        QVERIFY(app::fileFound(m_dir->path()));
-        QVERIFY(!app::fileFound(m_dir->filePath(QStringLiteral("missing"))));
-        QVERIFY(!app::fileFound(QString()));
-        QVERIFY(!app::fileFound(QStringLiteral("/nonexistent/\x01/x")));
-    }
-
     void theHomePageOpensOnlyWhenSevenIsDrawn_data() {
         QTest::addColumn<double>("random");
         QTest::addColumn<bool>("opens");
