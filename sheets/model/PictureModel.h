@@ -17,6 +17,8 @@ struct PictureOrigin {
     // The anchor's kind as the package wrote it: "twoCellAnchor", "oneCellAnchor",
     // "absoluteAnchor".
     QString anchorKind;
+    // The name the package gave it.
+    QString name;
 };
 
 // One picture on a sheet. Position (top-left corner) and size are points from the sheet's
@@ -27,7 +29,8 @@ public:
     PictureModel(int shapeId, QString description, std::shared_ptr<const CapturedImage> image,
                  double left, double top, double width, double height, PictureOrigin origin = {});
 
-    // The drawing's object id (1 is the drawing itself) and the name "Picture N", N = id - 1.
+    // The drawing's object id (1 is the drawing itself) and the name: "Picture N", N = id - 1, or
+    // the name its package gave it.
     int shapeId() const { return m_shapeId; }
     QString name() const;
     // The original file name of an inserted picture (the package's description).

@@ -74,6 +74,11 @@ std::shared_ptr<PictureModel> SheetModel::insertPicture(const QString& path) {
 std::shared_ptr<PictureModel> SheetModel::insertPicture(std::shared_ptr<const CapturedImage> image,
                                                         const QString& description) {
     requireAttached();
+    if (!m_origin.worksheet)
+        throw ModelError(
+            QStringLiteral(
+                "The sheet \"%1\" is a chart sheet; pictures cannot be inserted into it.")
+                .arg(m_name));
     if (!image)
         throw ModelError(QStringLiteral("The picture cannot be inserted: it has no image."));
     const ImageInfo& info = image->info();
@@ -114,7 +119,7 @@ double checkedSize(double points, const char* what) {
         throw ModelError(QStringLiteral("The %1 %2 is not a valid size in points.")
                              .arg(QLatin1String(what))
                              .arg(points));
-    return points;
+    return std::round(points / units::kPointsPerPixel) * units::kPointsPerPixel;
 }
 
 } // namespace

@@ -53,7 +53,8 @@ public:
 
     // Inserts the picture file at the active cell's top-left corner at its natural size as the
     // newest picture, captured through the application's image store. Throws ModelError when
-    // the file is not a picture of a supported format (nothing changes then).
+    // the file is not a picture of a supported format or the sheet is a chart sheet (nothing
+    // changes then).
     std::shared_ptr<PictureModel> insertPicture(const QString& path);
     // The same for an already captured image, with the description given.
     std::shared_ptr<PictureModel> insertPicture(std::shared_ptr<const CapturedImage> image,
@@ -67,7 +68,8 @@ public:
     // Throws ModelError outside the sheet's grid.
     void setActiveCell(CellAddress cell);
 
-    // Column widths and row heights in points; columns and rows not set have the defaults.
+    // Column widths and row heights in points, rounded to whole pixels as the grid is drawn in
+    // pixels; columns and rows not set have the defaults.
     double defaultColumnWidth() const { return m_defaultColumnWidth; }
     double defaultRowHeight() const { return m_defaultRowHeight; }
     void setDefaultColumnWidth(double points);
@@ -92,6 +94,7 @@ public:
     // The workbook that holds the sheet, null once the sheet is deleted.
     WorkbookModel* workbook() const { return m_workbook; }
     const SheetOrigin& origin() const { return m_origin; }
+    void setOrigin(SheetOrigin origin) { m_origin = std::move(origin); }
     // For the package reader: a picture that the package already holds, after the others.
     void addExistingPicture(std::shared_ptr<PictureModel> picture);
     // The id that the next inserted picture gets (one more than any id in its drawing).
