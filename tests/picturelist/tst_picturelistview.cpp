@@ -1,0 +1,216 @@
+#include "picturelist/PictureListView.h"
+#include "picturelist/PointerState.h"
+
+#include "platform/ScriptedDesktopService.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace tamblor::picturelist;
+using tamblor::platform::ScriptedDesktopService;
+
+class TestPictureListView : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void deleteKeyRemovesSelectedItem_data();
+    void deleteKeyRemovesSelectedItem();
+    void removalDoesNothingWhenBusyOrNothingSelected();
+    void doubleClickRemovesSelectedItem();
+    void pressAndMoveDragsThePathAlong();
+    void listPointerIsDragPictureFromClickToRelease();
+    void movingOverListResetsWindowPointerUnlessBusy();
+    void dragsWithoutLocalFilesAreRefused_data();
+    void dragsWithoutLocalFilesAreRefused();
+    void dropHandsOnLocalFilesInOrderAfterwards();
+    void columnHeadingAndListLook();
+
+private:
+    QPoint centreOf(int index) const;
+    void sendMouse(QEvent::Type type, QPoint at, Qt::MouseButtons held);
+    void press(int index);
+    void moveWithButton(int index);
+    void release(int index);
+
+    std::unique_ptr<QTemporaryDir> m_programFolder;
+    PointerState m_pointer;
+    ScriptedDesktopService m_desktop;
+    std::unique_ptr<PictureListView> m_view;
+};
+
+void TestPictureListView::init() {
+    m_programFolder = std::make_unique<QTemporaryDir>();
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(m_programFolder->filePath(QStringLiteral("drag.ico")), "ICO"));
+    m_pointer = PointerState();
+    m_view = std::make_unique<PictureListView>(m_pointer, m_desktop, m_programFolder->path());
+    m_view->resize(456, 169);
+    m_view->list().append(QStringList{"/p/1.jpg", "/p/2.jpg", "/p/3.jpg", "/p/4.jpg"});
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+}
+
+QPoint TestPictureListView::centreOf(int index) const {
+    return m_view->visualRect(m_view->list().index(index - 1)).center();
+}
+
+void TestPictureListView::sendMouse(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QWidget* viewport = m_view->viewport();
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+void TestPictureListView::press(int index) {
+    sendMouse(QEvent::MouseButtonPress, centreOf(index), Qt::LeftButton);
+}
+
+void TestPictureListView::moveWithButton(int index) {
+    sendMouse(QEvent::MouseMove, centreOf(index), Qt::LeftButton);
+}
+
+void TestPictureListView::release(int index) {
+    sendMouse(QEvent::MouseButtonRelease, centreOf(index), Qt::NoButton);
+}
+
+void TestPictureListView::deleteKeyRemovesSelectedItem_data() {
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Delete alone removes the selected item") << Qt::KeyboardModifiers();
+    QTest::newRow("Shift+Delete removes it too") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Alt+Delete removes it too")
+        << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier);
+}
+
+void TestPictureListView::deleteKeyRemovesSelectedItem() {
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    m_view->select(2);
+    QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+    QTest::keyClick(m_view.get(), Qt::Key_X);
+    QCOMPARE(m_view->list().count(), 4);
+    QTest::keyClick(m_view.get(), Qt::Key_Delete, modifiers);
+    QCOMPARE(m_view->list().texts(), (QStringList{"/p/1.jpg", "/p/3.jpg", "/p/4.jpg"}));
+}
+
+void TestPictureListView::removalDoesNothingWhenBusyOrNothingSelected() {
+    QTest::keyClick(m_view.get(), Qt::Key_Delete);
+    QCOMPARE(m_view->list().count(), 4);
+    m_view->select(1);
+    m_pointer.setWindowPointer(MousePointer::Hourglass);
+    QTest::keyClick(m_view.get(), Qt::Key_Delete);
+    QCOMPARE(m_view->list().count(), 4);
+    m_pointer.setWindowPointer(MousePointer::Default);
+    m_view->list().clear();
+    QTest::keyClick(m_view.get(), Qt::Key_Delete);
+    QCOMPARE(m_view->list().count(), 0);
+}
+
+void TestPictureListView::doubleClickRemovesSelectedItem() {
+    QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, {}, centreOf(3));
+    QCOMPARE(m_view->list().texts(), (QStringList{"/p/1.jpg", "/p/2.jpg", "/p/4.jpg"}));
+}
+
+void TestPictureListView::pressAndMoveDragsThePathAlong() {
+    press(2);
+    moveWithButton(3);
+    moveWithButton(4);
+    release(4);
+    QCOMPARE(m_view->list().texts(), (QStringList{"/p/1.jpg", "/p/3.jpg", "/p/4.jpg", "/p/2.jpg"}));
+    QCOMPARE(m_view->selectedIndex(), 4);
+    // Moving without a pressed button drags nothing.
+    sendMouse(QEvent::MouseMove, centreOf(1), Qt::NoButton);
+    QCOMPARE(m_view->list().text(1), QStringLiteral("/p/1.jpg"));
+}
+
+void TestPictureListView::listPointerIsDragPictureFromClickToRelease() {
+    QCOMPARE(m_view->mousePointer(), int(MousePointer::Default));
+    press(1);
+    QCOMPARE(m_view->mousePointer(), int(MousePointer::Custom));
+    QCOMPARE(m_view->viewport()->cursor().shape(), Qt::BitmapCursor);
+    release(1);
+    QCOMPARE(m_view->mousePointer(), int(MousePointer::Arrow));
+    QCOMPARE(m_view->viewport()->cursor().shape(), Qt::ArrowCursor);
+    // Without the picture the list still takes the drag pointer value, showing the default.
+    QFile::remove(m_programFolder->filePath(QStringLiteral("drag.ico")));
+    press(2);
+    QCOMPARE(m_view->mousePointer(), int(MousePointer::Custom));
+    QCOMPARE(m_view->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestPictureListView::movingOverListResetsWindowPointerUnlessBusy() {
+    m_pointer.setWindowPointer(MousePointer::Custom);
+    sendMouse(QEvent::MouseMove, centreOf(1), Qt::NoButton);
+    QCOMPARE(m_pointer.windowPointer(), MousePointer::Default);
+    m_pointer.setWindowPointer(MousePointer::Hourglass);
+    sendMouse(QEvent::MouseMove, centreOf(2), Qt::NoButton);
+    QCOMPARE(m_pointer.windowPointer(), MousePointer::Hourglass);
+}
+
+void TestPictureListView::dragsWithoutLocalFilesAreRefused_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("urls");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("plain text is refused") << "some text" << QStringList() << false;
+    QTest::newRow("web addresses are refused")
+        << QString() << QStringList{"https://example.org/a.jpg"} << false;
+    QTest::newRow("local files are accepted")
+        << QString() << QStringList{"file:///tmp/a.jpg", "file:///tmp/b"} << true;
+}
+
+void TestPictureListView::dragsWithoutLocalFilesAreRefused() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, urls);
+    QFETCH(bool, accepted);
+    QMimeData data;
+    if (!text.isEmpty())
+        data.setText(text);
+    QList<QUrl> list;
+    for (const QString& u : urls)
+        list.append(QUrl(u));
+    if (!list.isEmpty())
+        data.setUrls(list);
+    QDragEnterEvent enter(centreOf(1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view->viewport(), &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    QDragMoveEvent move(centreOf(2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view->viewport(), &move);
+    QCOMPARE(move.isAccepted(), accepted);
+}
+
+void TestPictureListView::dropHandsOnLocalFilesInOrderAfterwards() {
+    QSignalSpy dropped(m_view.get(), &PictureListView::filesDropped);
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("file:///tmp/z.txt")),
+                  QUrl(QStringLiteral("https://example.org/x")),
+                  QUrl(QStringLiteral("file:///tmp/a b.jpg"))});
+    // A drop goes to the widget that accepted the drag's entry.
+    QDragEnterEvent enter(centreOf(1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view->viewport(), &enter);
+    QDropEvent drop(QPointF(centreOf(1)), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view->viewport(), &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(dropped.count(), 0); // the drop completes before anything is added
+    QVERIFY(dropped.wait(1000));
+    QCOMPARE(dropped.first().first().toStringList(), (QStringList{"/tmp/z.txt", "/tmp/a b.jpg"}));
+}
+
+void TestPictureListView::columnHeadingAndListLook() {
+    m_view->addColumn(QStringLiteral("Image File(s)"));
+    QCOMPARE(m_view->model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("Image File(s)"));
+    QCOMPARE(m_view->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(m_view->font().pointSize(), 9);
+    QVERIFY(m_view->font().bold());
+    QCOMPARE(m_view->toolTip(),
+             QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line "
+                            "to right and out of window to reveal full names."));
+    QVERIFY(!m_view->dragEnabled());
+}
+
+QTEST_MAIN(TestPictureListView)
+#include "tst_picturelistview.moc"
