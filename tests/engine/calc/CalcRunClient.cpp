@@ -1,0 +1,44 @@
+// Makes one visible run in a new Calc instance, prints the instance's pipe name and exits, as
+// the program does when the user's run ends.
+#include "CalcTestSupport.h"
+#include "engine/calc/CalcApplicationProvider.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+using namespace tamblor::engine;
+
+int main(int argc, char** argv) {
+    QCoreApplication qapp(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: calc_run_client STATE_DIR PICTURE...\n");
+        return 2;
+    }
+    try {
+        calc::CalcApplicationProvider provider(QString::fromLocal8Bit(argv[1]));
+        auto app = provider.create();
+        app->setDisplayAlerts(false);
+        app->workbooks()->add();
+        for (int i = 2; i < argc; ++i) {
+            app->activeWorkbook()
+                ->activeSheet()
+                ->pictures()
+                ->insert(QString::fromLocal8Bit(argv[i]))
+                ->select();
+            auto pictures = app->activeSheet()->pictures();
+            const int count = pictures->count();
+            if (count == 1) {
+                app->selection()->setTop(0);
+            } else {
+                auto previous = pictures->item(count - 1);
+                app->selection()->setTop(previous->top() + previous->height());
+            }
+            app->setVisible(true);
+        }
+        std::printf("%s\n", qPrintable(calctest::calcOf(*app).session()->pipeName()));
+    } catch (const AutomationError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
+    }
+    return 0;
+}

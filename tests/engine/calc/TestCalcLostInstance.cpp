@@ -1,0 +1,112 @@
+#include "CalcTestSupport.h"
+#include "engine/calc/CalcApplicationProvider.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <functional>
+
+using namespace tamblor::engine;
+using namespace tamblor::engine::calc;
+using namespace calctest;
+
+using Step = std::function<void()>;
+Q_DECLARE_METATYPE(Step)
+
+namespace {
+
+// Each call must raise AutomationError, and soon: nothing may wait for the dead instance.
+void expectPromptFailure(const char* what, const Step& step) {
+    QElapsedTimer clock;
+    clock.start();
+    bool raised = false;
+    try {
+        step();
+    } catch (const AutomationError&) {
+        raised = true;
+    }
+    QVERIFY2(raised, what);
+    QVERIFY2(clock.elapsed() < 5000, what);
+}
+
+} // namespace
+
+class TestCalcLostInstance : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void everyCallAfterTheInstanceIsKilledRaisesPromptly_data();
+    void everyCallAfterTheInstanceIsKilledRaisesPromptly();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_picture;
+    std::shared_ptr<SpreadsheetApplication> m_app;
+    std::shared_ptr<Sheet> m_sheet;
+    std::shared_ptr<Pictures> m_pictures;
+    std::shared_ptr<Picture> m_picture1;
+};
+
+void TestCalcLostInstance::initTestCase() {
+    m_picture = writePicture(m_dir.path(), "p.png", 30, 20, 3780);
+}
+
+void TestCalcLostInstance::init() {
+    // A fresh instance per row: the first call after the kill is the one that meets the dead
+    // connection, and each row makes a different call first.
+    m_app = CalcApplicationProvider(m_dir.filePath("state")).create();
+    m_app->setDisplayAlerts(false);
+    m_app->workbooks()->add();
+    m_sheet = m_app->activeSheet();
+    m_pictures = m_sheet->pictures();
+    m_picture1 = m_pictures->insert(m_picture);
+    m_picture1->select();
+    const pid_t pid = calcOf(*m_app).session()->processId();
+    QVERIFY(pid > 0);
+    ::kill(-pid, SIGKILL);
+}
+
+void TestCalcLostInstance::cleanup() {
+    m_picture1.reset();
+    m_pictures.reset();
+    m_sheet.reset();
+    m_app.reset();
+}
+
+void TestCalcLostInstance::everyCallAfterTheInstanceIsKilledRaisesPromptly_data() {
+    QTest::addColumn<Step>("first");
+    QTest::newRow("reading a picture's position first") << Step([this] { m_picture1->top(); });
+    QTest::newRow("inserting a picture first") << Step([this] { m_pictures->insert(m_picture); });
+    QTest::newRow("adding a sheet first") << Step([this] { m_app->sheets()->add(); });
+    QTest::newRow("adding a workbook first") << Step([this] { m_app->workbooks()->add(); });
+    QTest::newRow("making the application visible first")
+        << Step([this] { m_app->setVisible(true); });
+    QTest::newRow("moving the selection first") << Step([this] { m_app->selection()->setTop(5); });
+}
+
+void TestCalcLostInstance::everyCallAfterTheInstanceIsKilledRaisesPromptly() {
+    QFETCH(Step, first);
+    expectPromptFailure("the first call", first);
+    expectPromptFailure("name", [this] { m_app->name(); });
+    expectPromptFailure("DisplayAlerts", [this] { m_app->setDisplayAlerts(false); });
+    expectPromptFailure("Visible", [this] { m_app->setVisible(true); });
+    expectPromptFailure("Workbooks.Add", [this] { m_app->workbooks()->add(); });
+    expectPromptFailure("Workbooks.Open", [this] { m_app->workbooks()->open(m_picture); });
+    expectPromptFailure("ActiveSheet", [this] { m_app->activeSheet(); });
+    expectPromptFailure("Sheets.Count", [this] { m_app->sheets(); });
+    expectPromptFailure("Sheet.Name", [this] { m_sheet->name(); });
+    expectPromptFailure("Sheet.Name =", [this] { m_sheet->setName("x"); });
+    expectPromptFailure("Sheet.Delete", [this] { m_sheet->remove(); });
+    expectPromptFailure("Pictures.Insert", [this] { m_pictures->insert(m_picture); });
+    expectPromptFailure("Pictures.Count", [this] { m_pictures->count(); });
+    expectPromptFailure("Pictures.Item", [this] { m_pictures->item(1); });
+    expectPromptFailure("Picture.Width", [this] { m_picture1->width(); });
+    expectPromptFailure("Picture.Select", [this] { m_picture1->select(); });
+    expectPromptFailure("Selection.Left", [this] { m_app->selection()->setLeft(1); });
+}
+
+QTEST_GUILESS_MAIN(TestCalcLostInstance)
+#include "TestCalcLostInstance.moc"
