@@ -250,9 +250,21 @@ ImageInfo metafile(ImageFormat format, const char* name, double widthInches, dou
     return info;
 }
 
+// The picture covers its bounds (device pixels, inclusive) at the reference device's pixel
+// size; without a usable reference device, the frame (0.01 mm) gives the size.
 ImageInfo probeEmf(const Bytes& b) {
     auto coordinate = [&](qint64 at) { return double(std::int32_t(b.le32(at))); };
+    constexpr double kMillimetersPerInch = 25.4;
     constexpr double kHundredthsMmPerInch = 2540.0;
+    double deviceX = coordinate(72), deviceY = coordinate(76);
+    double millimetersX = coordinate(80), millimetersY = coordinate(84);
+    if (deviceX > 0 && deviceY > 0 && millimetersX > 0 && millimetersY > 0) {
+        double width = coordinate(16) - coordinate(8) + 1;
+        double height = coordinate(20) - coordinate(12) + 1;
+        return metafile(ImageFormat::Emf, "EMF",
+                        width * millimetersX / deviceX / kMillimetersPerInch,
+                        height * millimetersY / deviceY / kMillimetersPerInch);
+    }
     double width = coordinate(32) - coordinate(24);
     double height = coordinate(36) - coordinate(28);
     return metafile(ImageFormat::Emf, "EMF", width / kHundredthsMmPerInch,

@@ -1,0 +1,160 @@
+#include "Gzip.h"
+#include "model/ImageProbe.h"
+#include "model/ModelError.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace tamblor::sheets;
+
+Q_DECLARE_METATYPE(ImageFormat)
+
+namespace {
+
+QString imagePath(const QString& name) {
+    return QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/images/") + name;
+}
+
+QByteArray corpusImage(const QString& name) {
+    QFile file(imagePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// A little-endian TIFF with width, height, resolution and unit tags.
+QByteArray tiff(quint16 width, quint16 height, quint32 dpi) {
+    QByteArray bytes("II*\0", 4);
+    auto put16 = [&](quint16 v) { bytes.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto put32 = [&](quint32 v) { put16(quint16(v & 0xFFFF)), put16(quint16(v >> 16)); };
+    put32(8);
+    put16(5);
+    const quint32 rationals = 8 + 2 + 5 * 12 + 4;
+    auto entry = [&](quint16 tag, quint16 type, quint32 value) {
+        put16(tag), put16(type), put32(1), put32(value);
+    };
+    entry(256, 3, width);
+    entry(257, 3, height);
+    entry(282, 5, rationals);
+    entry(283, 5, rationals + 8);
+    entry(296, 3, 2);
+    put32(0);
+    put32(dpi), put32(1), put32(dpi), put32(1);
+    return bytes;
+}
+
+} // namespace
+
+class ImageProbeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        if (!QFile::exists(imagePath(QStringLiteral("red.png"))))
+            QSKIP("The shared corpus is not present beside the project (../shared/corpus).");
+    }
+
+    void sizesPicturesFromTheirHeaders_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<ImageFormat>("format");
+        QTest::addColumn<int>("pixelWidth");
+        QTest::addColumn<int>("pixelHeight");
+        QTest::addColumn<double>("widthPoints");
+        QTest::addColumn<double>("heightPoints");
+        auto corpus = [](const char* name) { return corpusImage(QString::fromLatin1(name)); };
+        QTest::newRow("a PNG without pHYs is sized at 96 DPI")
+            << corpus("red.png") << ImageFormat::Png << 32 << 32 << 24.0 << 24.0;
+        QTest::newRow("a PNG with pHYs of 150 DPI in pixels per metre")
+            << corpus("black_150.png") << ImageFormat::Png << 64 << 64 << 40.9566 * 0.75
+            << 40.9566 * 0.75;
+        QTest::newRow("a JPEG with a JFIF density of 300 DPI")
+            << corpus("black_300.jpg") << ImageFormat::Jpeg << 64 << 64 << 15.36 << 15.36;
+        QTest::newRow("a JPEG with a JFIF density of 72 DPI grows")
+            << corpus("black_72.jpg") << ImageFormat::Jpeg << 64 << 64 << 64.0 << 64.0;
+        QTest::newRow("a JPEG with a zero density falls back to 96 DPI")
+            << corpus("zero_dpi.jpg") << ImageFormat::Jpeg << 11 << 16 << 8.25 << 12.0;
+        QTest::newRow("a JPEG with only an aspect ratio falls back to 96 DPI")
+            << corpus("happy.jpg") << ImageFormat::Jpeg << 423 << 563 << 317.25 << 422.25;
+        QTest::newRow("a JPEG without JFIF is sized at 96 DPI")
+            << corpus("train.jpg") << ImageFormat::Jpeg << 640 << 480 << 480.0 << 360.0;
+        QTest::newRow("a PNG named .jpg is judged by its content")
+            << corpus("watermark.jpg") << ImageFormat::Png << 1778 << 1003
+            << 1778 * 72 / (12992 * 0.0254) << 1003 * 72 / (12992 * 0.0254);
+        QTest::newRow("a GIF") << corpus("logo.gif") << ImageFormat::Gif << 200 << 80 << 150.0
+                               << 60.0;
+        QTest::newRow("a GIF with a huge logical screen keeps it")
+            << corpus("black_40000x45000.gif") << ImageFormat::Gif << 40000 << 45000 << 30000.0
+            << 33750.0;
+        QTest::newRow("a BMP with its resolution in pixels per metre")
+            << corpus("red.bmp") << ImageFormat::Bmp << 32 << 32 << 32 * 72 / (3780 * 0.0254)
+            << 32 * 72 / (3780 * 0.0254);
+        QTest::newRow("a top-down BMP has a positive height")
+            << corpus("red_topdown_20x12.bmp") << ImageFormat::Bmp << 20 << 12
+            << 20 * 72 / (3780 * 0.0254) << 12 * 72 / (3780 * 0.0254);
+        QTest::newRow("a TIFF with resolution tags")
+            << tiff(40, 30, 300) << ImageFormat::Tiff << 40 << 30 << 9.6 << 7.2;
+        QTest::newRow("a placeable WMF is sized by its box and units per inch")
+            << corpus("example_1.wmf") << ImageFormat::Wmf << 53 << 49 << 40.0 << 36.5;
+        QTest::newRow("an EMF is sized by its bounds on its reference device")
+            << corpus("bird.emf") << ImageFormat::Emf << 374 << 335 << 3566250 / 12700.0
+            << 3195000 / 12700.0;
+        QTest::newRow("a gzip-compressed EMF is sized by the EMF inside")
+            << gzipped(corpus("bird.emf")) << ImageFormat::Emf << 374 << 335 << 3566250 / 12700.0
+            << 3195000 / 12700.0;
+    }
+    void sizesPicturesFromTheirHeaders() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(ImageFormat, format);
+        QFETCH(int, pixelWidth);
+        QFETCH(int, pixelHeight);
+        QFETCH(double, widthPoints);
+        QFETCH(double, heightPoints);
+        ImageInfo info = probeImage(bytes);
+        QCOMPARE(info.format, format);
+        QCOMPARE(info.pixelWidth, pixelWidth);
+        QCOMPARE(info.pixelHeight, pixelHeight);
+        QVERIFY2(qAbs(info.widthPoints - widthPoints) < 0.01,
+                 qPrintable(QString::number(info.widthPoints)));
+        QVERIFY2(qAbs(info.heightPoints - heightPoints) < 0.01,
+                 qPrintable(QString::number(info.heightPoints)));
+    }
+
+    void refusesWhatIsNoPicture_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("described");
+        QByteArray png = corpusImage(QStringLiteral("red.png"));
+        QTest::newRow("a text file")
+            << corpusImage(QStringLiteral("unsupported.txt")) << QStringLiteral("not a picture");
+        QTest::newRow("an empty file") << QByteArray() << QStringLiteral("not a picture");
+        QTest::newRow("a PNG that says it is 0 x 0 pixels")
+            << corpusImage(QStringLiteral("nosize.png")) << QStringLiteral("has no size");
+        QTest::newRow("a PNG cut inside its header")
+            << png.left(20) << QStringLiteral("header is damaged");
+        QTest::newRow("a JPEG that ends before its frame")
+            << QByteArray("\xFF\xD8\xFF\xD9", 4) << QStringLiteral("damaged");
+        QTest::newRow("a JPEG segment running past the end")
+            << QByteArray("\xFF\xD8\xFF\xE0\x7F\xFF", 6) << QStringLiteral("damaged");
+        QTest::newRow("a BMP with a header too short")
+            << QByteArray("BM\0\0\0\0\0\0\0\0\0\0\0\0\x05\0\0\0", 18) << QStringLiteral("damaged");
+        QTest::newRow("a gzip stream holding text")
+            << gzipped("just some text") << QStringLiteral("not a picture");
+        QTest::newRow("a gzip stream holding another gzip stream")
+            << gzipped(gzipped("x")) << QStringLiteral("another compressed file");
+        QTest::newRow("a WMF box of no size")
+            << QByteArray("\xD7\xCD\xC6\x9A\0\0\0\0\0\0\0\0\0\0\xA0\x05\0\0\0\0\0\0", 22)
+            << QStringLiteral("no size");
+    }
+    void refusesWhatIsNoPicture() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, described);
+        try {
+            probeImage(bytes);
+            QFAIL("the bytes were taken for a picture");
+        } catch (const ModelError& error) {
+            QVERIFY2(error.description().contains(described), qPrintable(error.description()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(ImageProbeTest)
+#include "tst_imageprobe.moc"
