@@ -99,16 +99,22 @@ QStringList PictureListView::localFiles(const QMimeData* data) {
 
 void PictureListView::setListPointer(MousePointer pointer) {
     m_listPointer = pointer;
-    if (pointer == MousePointer::Arrow) {
-        viewport()->setCursor(Qt::ArrowCursor);
-        return;
-    }
     // The drag picture is read at every item click; without it the list shows the default.
-    const QPixmap picture(m_programFolder + QStringLiteral("/drag.ico"));
-    if (picture.isNull())
-        viewport()->unsetCursor();
+    m_dragPicture = pointer == MousePointer::Custom
+                        ? QPixmap(m_programFolder + QStringLiteral("/drag.ico"))
+                        : QPixmap();
+    refreshCursor();
+}
+
+void PictureListView::refreshCursor() {
+    if (m_pointer.busy())
+        viewport()->setCursor(Qt::WaitCursor);
+    else if (m_listPointer == MousePointer::Arrow)
+        viewport()->setCursor(Qt::ArrowCursor);
+    else if (m_listPointer == MousePointer::Custom && !m_dragPicture.isNull())
+        viewport()->setCursor(QCursor(m_dragPicture));
     else
-        viewport()->setCursor(QCursor(picture));
+        viewport()->unsetCursor();
 }
 
 void PictureListView::itemClick() {

@@ -4,6 +4,7 @@
 #include "PictureListModel.h"
 #include "PointerState.h"
 
+#include <QPixmap>
 #include <QTreeView>
 
 class QMimeData;
@@ -39,6 +40,8 @@ public:
     void removeSelected();
 
     int mousePointer() const { return static_cast<int>(m_listPointer); }
+    // Shows the pointer that fits now: the hourglass while the window is busy, else the list's.
+    void refreshCursor();
     const DragReorder& drag() const { return m_drag; }
 
     // The local files that drag data carries, in order; empty for data without files.
@@ -69,6 +72,7 @@ private:
     QString m_programFolder;
     DragReorder m_drag;
     MousePointer m_listPointer = MousePointer::Default;
+    QPixmap m_dragPicture;
 };
 
 } // namespace tamblor::picturelist

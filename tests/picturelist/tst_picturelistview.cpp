@@ -135,6 +135,12 @@ void TestPictureListView::listPointerIsDragPictureFromClickToRelease() {
     release(1);
     QCOMPARE(m_view->mousePointer(), int(MousePointer::Arrow));
     QCOMPARE(m_view->viewport()->cursor().shape(), Qt::ArrowCursor);
+    // While the window is busy the list shows the hourglass too.
+    m_pointer.setWindowPointer(MousePointer::Hourglass);
+    m_view->refreshCursor();
+    QCOMPARE(m_view->viewport()->cursor().shape(), Qt::WaitCursor);
+    m_pointer.setWindowPointer(MousePointer::Default);
+    m_view->refreshCursor();
     // Without the picture the list still takes the drag pointer value, showing the default.
     QFile::remove(m_programFolder->filePath(QStringLiteral("drag.ico")));
     press(2);
