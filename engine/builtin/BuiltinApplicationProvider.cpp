@@ -1,5 +1,6 @@
 #include "BuiltinApplicationProvider.h"
 
+#include "automation/ApplicationDispatcher.h"
 #include "engine/AutomationError.h"
 #include "engine/dispatch/DispatchApplication.h"
 
@@ -36,6 +37,14 @@ std::shared_ptr<SpreadsheetApplication> BuiltinApplicationProvider::create() {
 
 std::shared_ptr<SpreadsheetApplication> BuiltinApplicationProvider::attach() {
     return attachInstance().application;
+}
+
+} // namespace tamblor::engine::builtin
+
+namespace tamblor::engine::builtin {
+
+QString BuiltinApplicationProvider::applicationName() const {
+    return QString::fromLatin1(sheets::automation::kApplicationName);
 }
 
 } // namespace tamblor::engine::builtin

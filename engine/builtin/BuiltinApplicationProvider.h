@@ -28,6 +28,8 @@ public:
     explicit BuiltinApplicationProvider(Options options);
     std::shared_ptr<SpreadsheetApplication> create() override;
     std::shared_ptr<SpreadsheetApplication> attach() override;
+    // "Tamblor Sheets".
+    QString applicationName() const override;
 
     // An instance together with its channel, for callers that need the process id.
     struct Instance {

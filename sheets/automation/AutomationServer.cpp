@@ -5,6 +5,7 @@
 
 #include <QSocketNotifier>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@ AutomationServer::~AutomationServer() = default;
 
 void AutomationServer::listen(FileDescriptor listening) {
     const int fd = listening.get();
+    // Accepting drains the queue until it would block.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     auto* notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this, fd] { accept(fd); });
     m_listeners.emplace_back(std::move(listening), notifier);

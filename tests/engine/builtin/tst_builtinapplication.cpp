@@ -1,0 +1,277 @@
+// The built-in spreadsheet application driven through its socket, as the program drives it.
+#include "SheetsProcessFixture.h"
+#include "automation/WireFormat.h"
+#include "engine/AutomationError.h"
+#include "engine/Excel1.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tamblor;
+using engine::AutomationError;
+using sheets::automation::CallKind;
+using sheets::automation::kApplicationHandle;
+
+class TestBuiltinApplication : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void creatingStartsNoProcessUntilTheFirstCall();
+    void aMissingProgramCannotBeCreated();
+    void picturesGoToTheActiveCellAtTheirNaturalSize_data();
+    void picturesGoToTheActiveCellAtTheirNaturalSize();
+    void aRunPlacesPicturesBelowEachOther();
+    void sheetNames_data();
+    void sheetNames();
+    void sheetsAreAddedBeforeTheActiveOneAndDeleted();
+    void anInvisibleInstanceEndsWhenLetGo();
+    void aVisibleInstanceStaysAndIsFoundByAttach();
+    void aKilledApplicationGivesAnError();
+    void aHungApplicationGivesAnErrorWithinTheLimit();
+    void aConnectionFromAnotherUserIsRefused();
+
+private:
+    std::unique_ptr<testing::SheetsProcesses> m_processes;
+    std::unique_ptr<QTemporaryDir> m_files;
+};
+
+void TestBuiltinApplication::init() {
+    m_processes = std::make_unique<testing::SheetsProcesses>();
+    m_files = std::make_unique<QTemporaryDir>();
+}
+
+void TestBuiltinApplication::cleanup() {
+    m_processes.reset();
+    m_files.reset();
+}
+
+void TestBuiltinApplication::creatingStartsNoProcessUntilTheFirstCall() {
+    auto instance = m_processes->provider().createInstance();
+    QCOMPARE(instance.channel->processId(), 0);
+    QCOMPARE(instance.application->name(), QStringLiteral("Tamblor Sheets"));
+    const pid_t pid = instance.channel->processId();
+    m_processes->adopt(pid);
+    QVERIFY(testing::isRunning(pid));
+}
+
+void TestBuiltinApplication::aMissingProgramCannotBeCreated() {
+    auto options = m_processes->options();
+    options.program = m_files->filePath(QStringLiteral("tamblor-sheets"));
+    engine::builtin::BuiltinApplicationProvider provider(options);
+    QVERIFY_THROWS_EXCEPTION(AutomationError, provider.create());
+    QFile notExecutable(options.program);
+    QVERIFY(notExecutable.open(QIODevice::WriteOnly));
+    notExecutable.close();
+    QVERIFY_THROWS_EXCEPTION(AutomationError, provider.create());
+}
+
+void TestBuiltinApplication::picturesGoToTheActiveCellAtTheirNaturalSize_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QSizeF>("points");
+    QTest::newRow("a PNG at 96 dpi is three quarters of a point a pixel")
+        << "a.png" << QSize(64, 32) << 96 << QSizeF(48, 24);
+    QTest::newRow("a JPEG at 72 dpi is a point a pixel")
+        << "b.jpg" << QSize(100, 50) << 72 << QSizeF(100, 50);
+    QTest::newRow("a PNG at 192 dpi is half as large as at 96")
+        << "c.png" << QSize(40, 20) << 192 << QSizeF(15, 7.5);
+}
+
+void TestBuiltinApplication::picturesGoToTheActiveCellAtTheirNaturalSize() {
+    QFETCH(QString, name);
+    QFETCH(QSize, pixels);
+    QFETCH(int, dpi);
+    QFETCH(QSizeF, points);
+    auto app = m_processes->start().application;
+    app->workbooks()->add();
+    const QString path = testing::writePicture(m_files->filePath(name), pixels, dpi);
+    auto picture = app->activeWorkbook()->activeSheet()->pictures()->insert(path);
+    QCOMPARE(picture->left(), 0.0);
+    QCOMPARE(picture->top(), 0.0);
+    // PNG states its resolution in dots per metre, so 96 dpi is 96.01: a hundredth of a point.
+    QVERIFY2(qAbs(picture->width() - points.width()) < 0.01,
+             qPrintable(QString::number(picture->width())));
+    QVERIFY2(qAbs(picture->height() - points.height()) < 0.01,
+             qPrintable(QString::number(picture->height())));
+    QCOMPARE(app->activeSheet()->pictures()->count(), 1);
+}
+
+// The calls of one run in one-sheet mode, below each other, and a file that is not a picture.
+void TestBuiltinApplication::aRunPlacesPicturesBelowEachOther() {
+    auto app = m_processes->start().application;
+    app->setDisplayAlerts(false);
+    app->workbooks()->add();
+    const QString a = testing::writePicture(m_files->filePath("a.png"), QSize(64, 40), 96);
+    const QString b = testing::writePicture(m_files->filePath("b.png"), QSize(32, 32), 96);
+    QFile text(m_files->filePath("notes.png"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    QVERIFY_THROWS_EXCEPTION(AutomationError,
+                             app->activeSheet()->pictures()->insert(text.fileName()));
+    engine::insertAndSelectPicture(*app, text.fileName()); // ignored without a trace
+    engine::insertAndSelectPicture(*app, a);
+    engine::insertAndSelectPicture(*app, b);
+    auto pictures = app->activeSheet()->pictures();
+    QCOMPARE(pictures->count(), 2);
+    const double below = pictures->item(1)->top() + pictures->item(1)->height();
+    app->selection()->setTop(below);
+    QCOMPARE(pictures->item(2)->top(), below);
+    QVERIFY(qAbs(below - 30.0) < 0.01);
+    QCOMPARE(pictures->item(2)->left(), 0.0);
+    QVERIFY_THROWS_EXCEPTION(AutomationError, pictures->item(3));
+    QVERIFY_THROWS_EXCEPTION(AutomationError, pictures->item(0));
+}
+
+void TestBuiltinApplication::sheetNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a plain name is taken") << "Holiday 2024" << true;
+    QTest::newRow("31 characters are taken") << QString(31, QLatin1Char('x')) << true;
+    QTest::newRow("32 characters are refused") << QString(32, QLatin1Char('x')) << false;
+    QTest::newRow("an empty name is refused") << "" << false;
+    QTest::newRow("a slash is refused") << "a/b" << false;
+    QTest::newRow("a bracket is refused") << "a[1" << false;
+    QTest::newRow("a leading apostrophe is refused") << "'quoted" << false;
+    QTest::newRow("another sheet's name in other case is refused") << "SHEET2" << false;
+}
+
+void TestBuiltinApplication::sheetNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, taken);
+    auto app = m_processes->start().application;
+    app->workbooks()->add();
+    app->activeWorkbook()->sheets()->add(); // "Sheet2", now active
+    auto sheet = app->activeWorkbook()->sheets()->item(2);
+    if (taken) {
+        sheet->setName(name);
+        QCOMPARE(app->sheets()->item(2)->name(), name);
+        return;
+    }
+    try {
+        sheet->setName(name);
+        QFAIL("the name was taken");
+    } catch (const AutomationError& error) {
+        QVERIFY(!error.description().isEmpty());
+    }
+    QCOMPARE(sheet->name(), QStringLiteral("Sheet1"));
+}
+
+void TestBuiltinApplication::sheetsAreAddedBeforeTheActiveOneAndDeleted() {
+    auto app = m_processes->start().application;
+    app->workbooks()->add();
+    auto added = app->activeWorkbook()->sheets()->add();
+    QCOMPARE(added->name(), QStringLiteral("Sheet2"));
+    QCOMPARE(app->activeSheet()->name(), QStringLiteral("Sheet2"));
+    QCOMPARE(app->sheets()->count(), 2);
+    QCOMPARE(app->sheets()->item(1)->name(), QStringLiteral("Sheet2"));
+    app->setDisplayAlerts(false);
+    app->sheets()->item(1)->remove();
+    QCOMPARE(app->sheets()->count(), 1);
+    QCOMPARE(app->sheets()->item(1)->name(), QStringLiteral("Sheet1"));
+    QVERIFY_THROWS_EXCEPTION(AutomationError, app->sheets()->item(1)->remove());
+}
+
+void TestBuiltinApplication::anInvisibleInstanceEndsWhenLetGo() {
+    auto instance = m_processes->start();
+    instance.application->workbooks()->add();
+    const pid_t pid = instance.channel->processId();
+    instance = {};
+    QVERIFY(testing::waitUntilGone(pid));
+}
+
+void TestBuiltinApplication::aVisibleInstanceStaysAndIsFoundByAttach() {
+    auto& provider = m_processes->provider();
+    QVERIFY(!engine::isExcelRunning(provider));
+    auto instance = m_processes->start();
+    const pid_t pid = instance.channel->processId();
+    instance.application->workbooks()->add();
+    instance.application->setVisible(true);
+    instance = {};
+    QTest::qWait(300);
+    QVERIFY(testing::isRunning(pid));
+
+    auto attached = provider.attachInstance();
+    QCOMPARE(attached.channel->processId(), pid);
+    QCOMPARE(attached.application->name(), QStringLiteral("Tamblor Sheets"));
+    QCOMPARE(attached.application->sheets()->item(1)->name(), QStringLiteral("Sheet1"));
+    QVERIFY(engine::isExcelRunning(provider));
+    attached.channel->call(kApplicationHandle, "Quit", CallKind::Get, {});
+    QVERIFY(testing::waitUntilGone(pid));
+    QVERIFY_THROWS_EXCEPTION(AutomationError, provider.attach());
+}
+
+void TestBuiltinApplication::aKilledApplicationGivesAnError() {
+    auto instance = m_processes->start();
+    instance.application->workbooks()->add();
+    ::kill(instance.channel->processId(), SIGKILL);
+    QVERIFY(testing::waitUntilGone(instance.channel->processId()));
+    QVERIFY_THROWS_EXCEPTION(AutomationError, instance.application->sheets());
+    QVERIFY_THROWS_EXCEPTION(AutomationError, instance.application->name());
+}
+
+void TestBuiltinApplication::aHungApplicationGivesAnErrorWithinTheLimit() {
+    m_processes = std::make_unique<testing::SheetsProcesses>(std::chrono::milliseconds(700));
+    auto instance = m_processes->start();
+    auto sheets = (instance.application->workbooks()->add(), instance.application->sheets());
+    const pid_t pid = instance.channel->processId();
+    ::kill(pid, SIGSTOP);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        sheets->count();
+        QFAIL("a stopped application answered");
+    } catch (const AutomationError& error) {
+        QVERIFY2(error.description().contains(QStringLiteral("did not answer")),
+                 qPrintable(error.description()));
+    }
+    QVERIFY(clock.elapsed() >= 650);
+    QVERIFY(clock.elapsed() < 3000);
+    clock.restart();
+    QVERIFY_THROWS_EXCEPTION(AutomationError, sheets->count());
+    QVERIFY(clock.elapsed() < 100); // the connection is given up, not waited on again
+    ::kill(pid, SIGKILL);
+}
+
+// The owner's folder is opened up on purpose, so that only the peer check stands in the way.
+void TestBuiltinApplication::aConnectionFromAnotherUserIsRefused() {
+    if (geteuid() != 0)
+        QSKIP("needs root to run the probe as another user (setpriv)");
+    auto instance = m_processes->start();
+    instance.application->workbooks()->add();
+    const QString folder = m_processes->options().folder.path();
+    const QString socket = m_processes->options().folder.registeredSocket();
+    QVERIFY(QFileInfo::exists(socket));
+    QVERIFY(::chmod(QFile::encodeName(m_processes->runtimePath()).constData(), 0711) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0711) == 0);
+    QVERIFY(::chmod(QFile::encodeName(socket).constData(), 0777) == 0);
+    QTemporaryDir probeDir;
+    QVERIFY(::chmod(QFile::encodeName(probeDir.path()).constData(), 0755) == 0);
+    const QString probe = probeDir.filePath(QStringLiteral("peer-probe"));
+    QVERIFY(QFile::copy(QStringLiteral(TAMBLOR_PEER_PROBE), probe));
+    QVERIFY(::chmod(QFile::encodeName(probe).constData(), 0755) == 0);
+
+    const auto run = [&](QStringList prefix) {
+        QProcess process;
+        process.start(prefix.takeFirst(), prefix << probe << socket);
+        process.waitForFinished(10'000);
+        return process.exitCode();
+    };
+    // 0: answered, 3: closed without an answer, 2: could not connect.
+    QCOMPARE(run({QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")}),
+             3);
+    QCOMPARE(run({QStringLiteral("env")}), 0);
+    QCOMPARE(instance.application->sheets()->count(), 1);
+}
+
+QTEST_MAIN(TestBuiltinApplication)
+#include "tst_builtinapplication.moc"

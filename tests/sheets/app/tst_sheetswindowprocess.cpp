@@ -1,0 +1,164 @@
+// The built-in application's window in a real X server: shown when made visible, saved through
+// Save As, read back by LibreOffice, and asking before it closes with unsaved changes.
+#include "../../engine/builtin/SheetsProcessFixture.h"
+
+#include "engine/AutomationError.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace tamblor;
+using sheets::automation::CallKind;
+using sheets::automation::kApplicationHandle;
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments, int ms = 20'000) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(ms)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// The X window with exactly this title, or 0 when none appears in time.
+qulonglong waitForWindow(const QString& title) {
+    QDeadlineTimer deadline(15'000);
+    while (!deadline.hasExpired()) {
+        const QString ids =
+            run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--name"),
+                 QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
+        if (!ids.isEmpty())
+            return ids.split(QLatin1Char('\n')).constLast().toULongLong();
+        QTest::qWait(100);
+    }
+    return 0;
+}
+
+bool waitForFile(const QString& path) {
+    QDeadlineTimer deadline(15'000);
+    while (!QFile::exists(path) && !deadline.hasExpired())
+        QTest::qWait(50);
+    return QFile::exists(path);
+}
+
+} // namespace
+
+class TestSheetsWindowProcess : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void theWindowShowsTheWorkbookAndSavesItThroughSaveAs();
+
+private:
+    QString call(const char* member,
+                 std::initializer_list<sheets::automation::Value> arguments = {});
+    void convertWithLibreOffice(const QString& workbook, QString& content);
+
+    std::unique_ptr<testing::SheetsProcesses> m_processes;
+    std::shared_ptr<engine::builtin::SocketChannel> m_channel;
+    std::unique_ptr<QTemporaryDir> m_files;
+};
+
+void TestSheetsWindowProcess::init() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server: the test command runs the tests under xvfb-run");
+    qputenv("QT_QPA_PLATFORM", "xcb"); // for the sheets process only; this test runs offscreen
+    m_processes = std::make_unique<testing::SheetsProcesses>();
+    m_files = std::make_unique<QTemporaryDir>();
+}
+
+void TestSheetsWindowProcess::cleanup() {
+    m_channel.reset();
+    m_processes.reset();
+    m_files.reset();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+QString TestSheetsWindowProcess::call(const char* member,
+                                      std::initializer_list<sheets::automation::Value> arguments) {
+    const auto value = m_channel->call(kApplicationHandle, member, CallKind::Get, arguments);
+    const auto* text = std::get_if<QString>(&value);
+    return text ? *text : QString();
+}
+
+void TestSheetsWindowProcess::convertWithLibreOffice(const QString& workbook, QString& content) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed");
+    const QString out = m_files->filePath(QStringLiteral("converted"));
+    QProcess lo;
+    lo.start(soffice,
+             {QStringLiteral("-env:UserInstallation=") +
+                  QUrl::fromLocalFile(m_files->filePath(QStringLiteral("lo-profile"))).toString(),
+              QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("ods"),
+              QStringLiteral("--outdir"), out, workbook});
+    QVERIFY(lo.waitForFinished(180'000));
+    const QString ods = out + QStringLiteral("/saved.ods");
+    QVERIFY2(QFile::exists(ods), lo.readAllStandardError().constData());
+    content =
+        run(QStringLiteral("unzip"), {QStringLiteral("-p"), ods, QStringLiteral("content.xml")});
+}
+
+void TestSheetsWindowProcess::theWindowShowsTheWorkbookAndSavesItThroughSaveAs() {
+    auto instance = m_processes->start();
+    m_channel = instance.channel;
+    auto app = instance.application;
+    app->setDisplayAlerts(false);
+    app->workbooks()->add();
+    const QString red = testing::writePicture(m_files->filePath("red.png"), QSize(64, 48), 96);
+    const QString blue =
+        testing::writePicture(m_files->filePath("blue.png"), QSize(32, 32), 96, Qt::blue);
+    app->activeSheet()->pictures()->insert(red);
+    app->activeWorkbook()->sheets()->add();
+    app->activeSheet()->pictures()->insert(blue);
+    app->setVisible(true);
+
+    const qulonglong window = waitForWindow(QStringLiteral("Book1 - Tamblor Sheets"));
+    QVERIFY2(window != 0, "no window titled \"Book1 - Tamblor Sheets\" appeared");
+    QCOMPARE(call("TestWindowState").split(QLatin1Char('\n')),
+             QStringList({"Book1 - Tamblor Sheets", "Sheet2|Sheet1", "0", "shown"}));
+
+    // Save As from the keyboard; the process's scripted dialog answers with a name without
+    // extension, which gets ".xlsx".
+    call("TestQueueFileName", {m_files->filePath(QStringLiteral("saved"))});
+    const QString id = QString::number(window);
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                                    QStringLiteral("ctrl+shift+s")});
+    const QString saved = m_files->filePath(QStringLiteral("saved.xlsx"));
+    QVERIFY2(waitForFile(saved), qPrintable(call("TestDialogLog")));
+    QVERIFY(waitForWindow(QStringLiteral("saved.xlsx - Tamblor Sheets")) != 0);
+
+    QString content;
+    convertWithLibreOffice(saved, content);
+    const auto sheet2 = content.indexOf(QStringLiteral("table:name=\"Sheet2\""));
+    const auto sheet1 = content.indexOf(QStringLiteral("table:name=\"Sheet1\""));
+    QVERIFY2(sheet2 >= 0 && sheet1 > sheet2, "LibreOffice does not see Sheet2 before Sheet1");
+    QCOMPARE(content.count(QStringLiteral("<draw:frame")), 2);
+
+    // Unsaved changes: the window asks whatever DisplayAlerts says; Cancel keeps it open.
+    app->activeSheet()->pictures()->insert(red);
+    call("TestQueueSaveChanges", {QStringLiteral("cancel")});
+    call("TestTrigger", {QStringLiteral("close")});
+    QVERIFY(call("TestDialogLog").contains(QStringLiteral("askSaveChanges:saved.xlsx")));
+    const pid_t pid = m_channel->processId();
+    QVERIFY(testing::isRunning(pid));
+    call("TestQueueSaveChanges", {QStringLiteral("discard")});
+    try {
+        call("TestTrigger", {QStringLiteral("close")});
+    } catch (const engine::AutomationError&) {
+        // The process may end before its answer is read.
+    }
+    QVERIFY(testing::waitUntilGone(pid));
+}
+
+QTEST_MAIN(TestSheetsWindowProcess)
+#include "tst_sheetswindowprocess.moc"
