@@ -4,6 +4,7 @@
 #include "package/PartName.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <zip.h>
 
 namespace tamblor::sheets {
@@ -131,18 +132,33 @@ void PackageParts::remove(const QString& part) {
         m_index.insert(m_parts[i].name.toLower(), i);
 }
 
-QString PackageParts::unusedName(const QString& stem, const QString& extension) const {
-    for (int n = 1;; ++n) {
-        QString name = QStringLiteral("%1%2.%3").arg(stem).arg(n).arg(extension);
-        if (!contains(name))
-            return name;
+QString PackageParts::unusedName(const QString& stem, const QString& extension) {
+    QString lowerStem = stem.toLower();
+    // Numbers count across extensions, as "image1.png" and "image2.jpeg" do.
+    QSet<int> used;
+    for (const Part& part : m_parts) {
+        QString name = part.name.toLower();
+        if (!name.startsWith(lowerStem))
+            continue;
+        QString rest = name.mid(lowerStem.size());
+        int dot = rest.indexOf(QLatin1Char('.'));
+        bool numeric = false;
+        int n = rest.left(dot).toInt(&numeric);
+        if (numeric && dot > 0 && !rest.mid(dot + 1).contains(QLatin1Char('/')))
+            used.insert(n);
     }
+    int n = 1;
+    while (used.contains(n))
+        ++n;
+    QString name = QStringLiteral("%1%2.%3").arg(stem).arg(n).arg(extension);
+    put(name); // reserved until its content is set
+    return name;
 }
 
-void PackageParts::writeZip(const QString& path) const {
+void PackageParts::writeZip(const QString& path, const QString& target) const {
     auto failure = [&](const QString& reason) {
         return ModelError(QStringLiteral("The workbook could not be saved as \"%1\": %2.")
-                              .arg(QFileInfo(path).fileName(), reason));
+                              .arg(QFileInfo(target).fileName(), reason));
     };
     int code = 0;
     zip_t* out = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);

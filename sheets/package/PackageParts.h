@@ -26,12 +26,14 @@ public:
     void setBytes(const QString& part, QByteArray bytes);
     void setMedia(const QString& part, std::shared_ptr<const CapturedImage> image);
     void remove(const QString& part);
-    // "<stem><N>.<extension>" with the smallest N >= 1 that no part uses.
-    QString unusedName(const QString& stem, const QString& extension) const;
+    // "<stem><N>.<extension>" with the smallest N >= 1 that no part "<stem><N>.*" uses; the name
+    // is reserved (as an empty part) until its content is set.
+    QString unusedName(const QString& stem, const QString& extension);
 
     // Writes the zip to `path`. Copied parts keep their compressed bytes; already-compressed media
-    // are stored without deflating them again. Throws ModelError.
-    void writeZip(const QString& path) const;
+    // are stored without deflating them again. Throws ModelError naming `target`, the file the
+    // user saves to.
+    void writeZip(const QString& path, const QString& target) const;
 
 private:
     struct Part {

@@ -65,7 +65,7 @@ QString PackageWriter::folder() const {
 void PackageWriter::save(const QString& path) {
     prepare();
     AtomicFile file(path);
-    m_parts.writeZip(file.temporaryPath());
+    m_parts.writeZip(file.temporaryPath(), path);
     file.commit();
 }
 

@@ -1,0 +1,145 @@
+#include "ZipEntries.h"
+#include "model/ImageProbe.h"
+#include "model/ModelError.h"
+#include "model/SheetsApplication.h"
+#include "package/XlsxStorage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <sys/stat.h>
+
+using namespace tamblor::sheets;
+
+namespace {
+
+QString imagePath(const QString& name) {
+    return QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/images/") + name;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A picture whose stored bytes fail half-way, as a disk error would.
+class FailingImage final : public CapturedImage {
+public:
+    explicit FailingImage(QByteArray bytes)
+        : m_bytes(std::move(bytes)), m_info(probeImage(m_bytes)) {}
+    const ImageInfo& info() const override { return m_info; }
+    qint64 size() const override { return m_bytes.size(); }
+    qint64 read(qint64 offset, char* into, qint64 length) const override {
+        if (offset >= m_bytes.size() / 2)
+            return -1;
+        qint64 count = std::min(length, m_bytes.size() / 2 - offset);
+        memcpy(into, m_bytes.constData() + offset, size_t(count));
+        return count;
+    }
+    std::uint32_t contentKey() const override { return 0; }
+
+private:
+    QByteArray m_bytes;
+    ImageInfo m_info;
+};
+
+} // namespace
+
+class AtomicSaveTest : public QObject {
+    Q_OBJECT
+
+    XlsxStorage m_storage;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SheetsApplication> m_application;
+    std::shared_ptr<WorkbookModel> m_workbook;
+    QString m_path;
+    QByteArray m_before;
+
+    QStringList folderEntries() const {
+        return QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private slots:
+    void initTestCase() {
+        if (!QFile::exists(imagePath(QStringLiteral("red.png"))))
+            QSKIP("The shared corpus is not present beside the project (../shared/corpus).");
+    }
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QDir(m_dir->path()).mkdir(QStringLiteral("spool"));
+        m_application = std::make_unique<SheetsApplication>(
+            m_storage, std::make_shared<ImageStore>(m_dir->filePath(QStringLiteral("spool"))));
+        m_workbook = m_application->addWorkbook();
+        m_workbook->activeSheet()->insertPicture(imagePath(QStringLiteral("red.png")));
+        m_path = m_dir->filePath(QStringLiteral("book.xlsx"));
+        m_workbook->saveAs(m_path);
+        m_before = readAll(m_path);
+    }
+
+    void aFailedSaveLeavesTheFileAsItWas() {
+        m_workbook->addSheet()->insertPicture(
+            std::make_shared<FailingImage>(readAll(imagePath(QStringLiteral("logo.png")))),
+            QStringLiteral("logo.png"));
+        try {
+            m_workbook->save();
+            QFAIL("the save succeeded");
+        } catch (const ModelError& error) {
+            QVERIFY2(error.description().contains(QStringLiteral("\"book.xlsx\"")),
+                     qPrintable(error.description()));
+        }
+        QCOMPARE(readAll(m_path), m_before);
+        QCOMPARE(folderEntries(), QStringList{QStringLiteral("book.xlsx")});
+        QVERIFY(m_workbook->isModified());
+    }
+
+    void aSaveKeepsTheFilesPermissions() {
+        QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0640) == 0);
+        m_workbook->addSheet();
+        m_workbook->save();
+        struct stat status {};
+        QVERIFY(::stat(QFile::encodeName(m_path).constData(), &status) == 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0640));
+        QCOMPARE(zipEntries(m_path).contains("xl/worksheets/sheet2.xml"), true);
+    }
+
+    void aSaveIntoAMissingFolderIsAnError() {
+        QVERIFY_THROWS_EXCEPTION(
+            ModelError, m_workbook->saveAs(m_dir->filePath(QStringLiteral("no/book.xlsx"))));
+        QCOMPARE(m_workbook->filePath(), QFileInfo(m_path).absoluteFilePath());
+    }
+
+    // A save process killed at any moment leaves either the old file or the new one, whole.
+    void aKilledSaveLeavesTheOldFileWhole_data() {
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("killed as the save begins") << 0;
+        QTest::newRow("killed while pictures are written") << 150;
+        QTest::newRow("killed late in the save") << 600;
+    }
+    void aKilledSaveLeavesTheOldFileWhole() {
+        QFETCH(int, delayMs);
+        QProcess process;
+        process.start(QStringLiteral(TAMBLOR_SAVE_HELPER), {QStringLiteral("24"), m_path});
+        QVERIFY(process.waitForStarted());
+        QVERIFY(process.waitForReadyRead(30000));
+        QCOMPARE(process.readLine().trimmed(), QByteArray("saving"));
+        QThread::msleep(ulong(delayMs));
+        process.kill();
+        process.waitForFinished();
+        QByteArray now = readAll(m_path);
+        if (now == m_before) {
+            qInfo("killed before the new file replaced the old one");
+            return;
+        }
+        qInfo("the save had finished before the kill");
+        // The save had finished: the new file must be complete.
+        auto entries = zipEntries(m_path);
+        QCOMPARE(entries.value("xl/media/image24.bmp").bytes.size(), 54 + 1024 * 1024 * 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(AtomicSaveTest)
+#include "tst_atomicsave.moc"

@@ -1,0 +1,219 @@
+#include "ZipEntries.h"
+#include "model/ModelError.h"
+#include "model/SheetsApplication.h"
+#include "model/Units.h"
+#include "package/XlsxStorage.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tamblor::sheets;
+
+namespace {
+
+QString imagePath(const QString& name) {
+    return QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/images/") + name;
+}
+
+// Positions survive a save to the EMU.
+bool sameEmu(double a, double b) {
+    return units::pointsToEmu(a) == units::pointsToEmu(b);
+}
+
+} // namespace
+
+class XlsxRoundTripTest : public QObject {
+    Q_OBJECT
+
+    XlsxStorage m_storage;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SheetsApplication> m_application;
+    std::shared_ptr<WorkbookModel> m_workbook;
+
+    std::unique_ptr<SheetsApplication> reopen(const QString& path,
+                                              std::shared_ptr<WorkbookModel>& opened) {
+        auto application = std::make_unique<SheetsApplication>(
+            m_storage, std::make_shared<ImageStore>(m_dir->path()));
+        opened = application->openWorkbook(path);
+        return application;
+    }
+
+    void compareWorkbooks(const WorkbookModel& built, const WorkbookModel& opened) {
+        QCOMPARE(opened.sheetCount(), built.sheetCount());
+        QCOMPARE(opened.sheetNumber(*opened.activeSheet()),
+                 built.sheetNumber(*built.activeSheet()));
+        for (int s = 1; s <= built.sheetCount(); ++s) {
+            auto expected = built.sheet(s);
+            auto actual = opened.sheet(s);
+            QCOMPARE(actual->name(), expected->name());
+            QCOMPARE(actual->activeCell(), expected->activeCell());
+            QCOMPARE(actual->pictureCount(), expected->pictureCount());
+            for (int p = 1; p <= expected->pictureCount(); ++p) {
+                auto want = expected->picture(p);
+                auto got = actual->picture(p);
+                QCOMPARE(got->name(), want->name());
+                QCOMPARE(got->description(), want->description());
+                QVERIFY2(sameEmu(got->left(), want->left()) && sameEmu(got->top(), want->top()),
+                         qPrintable(QStringLiteral("%1 on %2 at %3,%4 instead of %5,%6")
+                                        .arg(want->name(), expected->name())
+                                        .arg(got->left())
+                                        .arg(got->top())
+                                        .arg(want->left())
+                                        .arg(want->top())));
+                QVERIFY(qAbs(got->width() - want->width()) <= 1 / units::kEmuPerPoint * 2);
+                QVERIFY(qAbs(got->height() - want->height()) <= 1 / units::kEmuPerPoint * 2);
+                QCOMPARE(got->image()->bytes(), want->image()->bytes());
+            }
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        if (!QFile::exists(imagePath(QStringLiteral("red.png"))))
+            QSKIP("The shared corpus is not present beside the project (../shared/corpus).");
+    }
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_application = std::make_unique<SheetsApplication>(
+            m_storage, std::make_shared<ImageStore>(m_dir->path()));
+        m_workbook = m_application->addWorkbook();
+    }
+
+    void givesBackWhatWasBuilt_data() {
+        QTest::addColumn<QStringList>("pictures");
+        QTest::addColumn<bool>("customGrid");
+        QTest::addColumn<int>("extraSheets");
+        QTest::newRow("one sheet without pictures") << QStringList{} << false << 0;
+        QTest::newRow("every format on one sheet")
+            << QStringList{"red.png",  "red.jpg",       "logo.gif",     "red.bmp",
+                           "bird.emf", "example_1.wmf", "black_300.jpg"}
+            << false << 0;
+        QTest::newRow("pictures over custom widths and heights on three sheets")
+            << QStringList{"logo.png", "yellow.jpg", "grey.png"} << true << 2;
+    }
+    void givesBackWhatWasBuilt() {
+        QFETCH(QStringList, pictures);
+        QFETCH(bool, customGrid);
+        QFETCH(int, extraSheets);
+        for (int s = 0; s < extraSheets; ++s)
+            m_workbook->addSheet();
+        int step = 0;
+        for (const auto& sheet : m_workbook->sheets()) {
+            if (customGrid) {
+                sheet->setColumnWidth(2, 171.75);
+                sheet->setColumnWidth(4, 0);
+                sheet->setRowHeight(3, 75);
+                sheet->setActiveCell({3, 2});
+            }
+            double below = 0;
+            for (const QString& name : pictures) {
+                auto picture = sheet->insertPicture(imagePath(name));
+                picture->setTop(below + 3.75 * step);
+                picture->setLeft(10.5 * step++);
+                below = picture->top() + picture->height();
+            }
+        }
+        m_workbook->activateSheet(*m_workbook->sheet(m_workbook->sheetCount()));
+        QString path = m_dir->filePath(QStringLiteral("built.xlsx"));
+        m_workbook->saveAs(path);
+        QCOMPARE(m_workbook->name(), QStringLiteral("built.xlsx"));
+        QVERIFY(!m_workbook->isModified());
+        std::shared_ptr<WorkbookModel> opened;
+        auto application = reopen(path, opened);
+        QCOMPARE(opened->name(), QStringLiteral("built.xlsx"));
+        compareWorkbooks(*m_workbook, *opened);
+        if (customGrid) {
+            QCOMPARE(opened->sheet(1)->columnWidth(2), 171.75);
+            QCOMPARE(opened->sheet(1)->columnWidth(4), 0.0);
+            QCOMPARE(opened->sheet(1)->rowHeight(3), 75.0);
+        }
+    }
+
+    void writesPicturesTheWayTheApplicationDoes() {
+        auto sheet = m_workbook->activeSheet();
+        sheet->setActiveCell({8, 4}); // E9
+        sheet->insertPicture(imagePath(QStringLiteral("red.png")));
+        QString path = m_dir->filePath(QStringLiteral("one.xlsx"));
+        m_workbook->saveAs(path);
+        QByteArray drawing = zipEntries(path).value("xl/drawings/drawing1.xml").bytes;
+        // Same anchor as the application's own file for this picture (E9, 32 x 32 px).
+        for (const char* expected :
+             {"<xdr:twoCellAnchor editAs=\"oneCell\">",
+              "<xdr:from><xdr:col>4</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>8</xdr:row>"
+              "<xdr:rowOff>0</xdr:rowOff></xdr:from>",
+              "<xdr:to><xdr:col>4</xdr:col><xdr:colOff>304800</xdr:colOff><xdr:row>9</xdr:row>"
+              "<xdr:rowOff>114300</xdr:rowOff></xdr:to>",
+              "<xdr:cNvPr id=\"2\" name=\"Picture 1\" descr=\"red.png\"/>",
+              "<a:picLocks noChangeAspect=\"1\"/>", "r:embed=\"rId1\"",
+              "<a:off x=\"2438400\" y=\"1524000\"/>", "<a:ext cx=\"304800\" cy=\"304800\"/>",
+              "<a:prstGeom prst=\"rect\">", "<xdr:clientData/>"})
+            QVERIFY2(drawing.contains(expected), expected);
+    }
+
+    void storesIdenticalBytesOnceAndCompressedMediaUndeflated() {
+        QString copy = m_dir->filePath(QStringLiteral("red-copy.png"));
+        QFile::copy(imagePath(QStringLiteral("red.png")), copy);
+        auto first = m_workbook->activeSheet();
+        first->insertPicture(imagePath(QStringLiteral("red.png")));
+        first->insertPicture(copy);
+        first->insertPicture(imagePath(QStringLiteral("red.bmp")));
+        m_workbook->addSheet()->insertPicture(imagePath(QStringLiteral("red.png")));
+        m_workbook->activeSheet()->insertPicture(imagePath(QStringLiteral("red.jpg")));
+        QString path = m_dir->filePath(QStringLiteral("shared.xlsx"));
+        m_workbook->saveAs(path);
+        auto entries = zipEntries(path);
+        QStringList media;
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (it.key().startsWith(QLatin1String("xl/media/")))
+                media.append(it.key());
+        }
+        // The active sheet (the added one) comes first, so its pictures are numbered first.
+        QCOMPARE(media, (QStringList{"xl/media/image1.png", "xl/media/image2.jpeg",
+                                     "xl/media/image3.bmp"}));
+        QCOMPARE(entries.value("xl/media/image1.png").method, quint16(ZIP_CM_STORE));
+        QCOMPARE(entries.value("xl/media/image2.jpeg").method, quint16(ZIP_CM_STORE));
+        QCOMPARE(entries.value("xl/media/image3.bmp").method, quint16(ZIP_CM_DEFLATE));
+        QByteArray types = entries.value("[Content_Types].xml").bytes;
+        QVERIFY(types.contains("<Default Extension=\"bmp\" ContentType=\"image/bmp\"/>"));
+        QVERIFY(types.contains("<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"));
+        QVERIFY(entries.value("xl/drawings/_rels/drawing2.xml.rels").bytes.count("image1.png") ==
+                1);
+    }
+
+    void refusesFilesThatAreNoWorkbooks_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("described");
+        QFile png(imagePath(QStringLiteral("red.png")));
+        png.open(QIODevice::ReadOnly);
+        QTest::newRow("a picture") << png.readAll() << QStringLiteral("not a valid zip");
+        QTest::newRow("an empty file") << QByteArray() << QStringLiteral("not a valid zip");
+        QFile corpus(QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/excel/image01.xlsx"));
+        corpus.open(QIODevice::ReadOnly);
+        QTest::newRow("a workbook cut in half")
+            << corpus.readAll().left(4000) << QStringLiteral("not a valid zip");
+    }
+    void refusesFilesThatAreNoWorkbooks() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, described);
+        QString path = m_dir->filePath(QStringLiteral("book.xlsx"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        try {
+            m_application->openWorkbook(path);
+            QFAIL("the file was opened");
+        } catch (const ModelError& error) {
+            QVERIFY2(error.description().contains(QStringLiteral("\"book.xlsx\"")),
+                     qPrintable(error.description()));
+            QVERIFY2(error.description().contains(described), qPrintable(error.description()));
+        }
+        QCOMPARE(m_application->workbookCount(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(XlsxRoundTripTest)
+#include "tst_xlsxroundtrip.moc"
