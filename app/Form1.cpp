@@ -3,21 +3,24 @@
 #include "CaptionProgressBar.h"
 #include "Skin.h"
 #include "StartUp.h"
+#include "engine/IsInstalled.h"
+#include "engine/run/InsertRun.h"
 #include "guard/Guard.h"
 #include "help/Help.h"
+#include "help/SampleFiles.h"
 #include "options/InsertOptions.h"
+#include "picturelist/PictureListView.h"
 #include "platform/FileFound.h"
 #include "platform/MessageBoxService.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
-#include <QTreeView>
 
 namespace tamblor::app {
 
@@ -47,7 +50,10 @@ Form1::Form1(Form1Services services, QWidget* parent)
         options::OptionControls{Option1, Option2, Option3, Option4, Option5, Option6, Text1,
                                 PushButton3},
         m_services.settings, m_services.dialogs, m_services.boxes);
+    connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
     connect(PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
+    connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
+    m_pointer.setListener([this](picturelist::MousePointer p) { showPointer(p); });
 }
 
 Form1::~Form1() = default;
@@ -77,14 +83,12 @@ void Form1::createControls() {
     };
 
     PushButton7 = button(this, QStringLiteral("Help"), twips(120, 120, 7800, 405));
-    ListView1 = new QTreeView(this);
+    ListView1 = new picturelist::PictureListView(m_pointer, m_services.desktop,
+                                                 m_services.programFolder, this);
     ListView1->setGeometry(twips(120, 630, 6840, 2535));
     ListView1->setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove "
                                          "it. Move | line to right and out of window to reveal "
                                          "full names."));
-    ListView1->setRootIsDecorated(false);
-    m_listModel = new QStandardItemModel(0, 0, this);
-    ListView1->setModel(m_listModel);
     PushButton5 = button(this, QStringLiteral("Move Up"), twips(7080, 630, 840, 1200));
     PushButton6 = button(this, QStringLiteral("Move Down"), twips(7080, 1950, 840, 1200));
     PushButton1 = button(this, QStringLiteral("Add Image File(s)"), twips(120, 3270, 3840, 405));
@@ -142,10 +146,11 @@ void Form1::Form_Load() {
     if (g.test(104, [&] { return platform::FileFound(cursorFile); }))
         g.line(106, [&] { m_customPointer = loadCursorFile(cursorFile); });
     g.line(108, [&] { homePageChance(m_services.random, m_services.desktop); });
+    const auto recordSamples = [&] { help::firstRunSampleStep(m_services.settings, folder); };
     if (g.test(108, [&] { return m_services.settings.read(SettingKey::Snapshot).isEmpty(); }))
-        g.line(108, [&] { m_services.firstRunSampleStep(); });
+        g.line(108, recordSamples);
     if (g.test(124, [&] { return m_services.settings.read(SettingKey::Snapshot).isEmpty(); }))
-        g.line(124, [&] { m_services.firstRunSampleStep(); });
+        g.line(124, recordSamples);
     g.line(126, [&] {
         setWindowTitle(QLatin1String(kProductName));
         setWindowIcon(QIcon(folder + QStringLiteral("/tamblor.png")));
@@ -153,10 +158,7 @@ void Form1::Form_Load() {
     g.line(126, [&] {
         m_services.boxes.setApplicationTitle(applicationTitle(QLatin1String(kProductName)));
     });
-    g.line(128, [&] {
-        m_listModel->insertColumn(0);
-        m_listModel->setHeaderData(0, Qt::Horizontal, QStringLiteral("Image File(s)"));
-    });
+    g.line(128, [&] { ListView1->addColumn(QStringLiteral("Image File(s)")); });
     g.line(130, [&] { ListView1->header()->resizeSection(0, 6500 / 15); });
     g.line(132, [&] { restoreOption(Option5, SettingKey::Option5); });
     g.line(134, [&] { restoreOption(Option6, SettingKey::Option6); });
@@ -170,13 +172,83 @@ void Form1::Form_Load() {
         g.line(148, [&] { PushButton3->setEnabled(false); });
     g.line(150, [&] { m_options->setTargetText(m_services.settings.read(SettingKey::Text1)); });
     g.line(152, [&] {
-        if (!m_services.checkSpreadsheetInstalled())
+        if (!engine::checkExcelInstalled(m_services.spreadsheets, m_services.boxes))
             m_services.endProgram();
     });
 }
 
+void Form1::PushButton2_Click() {
+    engine::PushButton2_Click(*this, m_services.spreadsheets, m_services.boxes);
+}
+
 void Form1::PushButton7_Click() {
     help::PushButton7_Click(m_services.boxes);
+}
+
+void Form1::PushButton9_Click() {
+    help::PushButton9_Click(ListView1->list(), {m_services.settings, m_services.boxes,
+                                                m_services.desktop, m_services.programFolder});
+}
+
+bool Form1::toTheRight() {
+    return Option1->isChecked();
+}
+bool Form1::belowEachOther() {
+    return Option3->isChecked();
+}
+bool Form1::intoTargetFile() {
+    return Option4->isChecked();
+}
+bool Form1::oneSheet() {
+    return Option5->isChecked();
+}
+QString Form1::targetText() {
+    return Text1->text();
+}
+int Form1::entryCount() {
+    return ListView1->list().count();
+}
+QString Form1::entryText(int index) {
+    return ListView1->list().text(index);
+}
+
+void Form1::setBusy(bool busy) {
+    m_pointer.setWindowPointer(busy ? picturelist::MousePointer::Hourglass
+                                    : picturelist::MousePointer::Default);
+}
+
+void Form1::setProgressValue(double percent) {
+    m_progressValue = percent;
+    ProgressBar1->setValue(static_cast<int>(percent));
+}
+
+void Form1::setProgressText(const QString& text) {
+    ProgressBar1->setCaption(text);
+}
+
+void Form1::yield() {
+    QCoreApplication::processEvents();
+}
+
+void Form1::showPointer(picturelist::MousePointer pointer) {
+    switch (pointer) {
+    case picturelist::MousePointer::Default:
+        unsetCursor();
+        break;
+    case picturelist::MousePointer::Arrow:
+        setCursor(Qt::ArrowCursor);
+        break;
+    case picturelist::MousePointer::Hourglass:
+        setCursor(Qt::WaitCursor);
+        break;
+    case picturelist::MousePointer::Custom:
+        // Without a pointer picture the custom pointer shows as the default one.
+        if (m_customPointer)
+            setCursor(*m_customPointer);
+        else
+            unsetCursor();
+        break;
+    }
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

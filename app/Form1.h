@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "engine/run/RunWindow.h"
+#include "picturelist/PointerState.h"
 #include "platform/SettingsStore.h"
 #include <functional>
 #include <memory>
@@ -13,8 +15,6 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QStandardItemModel;
-class QTreeView;
 
 namespace tamblor::platform {
 class DesktopService;
@@ -25,6 +25,14 @@ class RandomSource;
 
 namespace tamblor::options {
 class InsertOptions;
+}
+
+namespace tamblor::engine {
+class ApplicationProvider;
+}
+
+namespace tamblor::picturelist {
+class PictureListView;
 }
 
 namespace tamblor::app {
@@ -40,16 +48,14 @@ struct Form1Services {
     platform::SettingsStore& settings;
     // The folder that holds the program and the files it looks for beside itself.
     QString programFolder;
-    // The spreadsheet availability check; false means the program must end.
-    std::function<bool()> checkSpreadsheetInstalled;
-    // Records the sample pictures when nothing is recorded yet.
-    std::function<void()> firstRunSampleStep;
+    // What the class name "Excel.Application" creates.
+    engine::ApplicationProvider& spreadsheets;
     // Ends the process at once.
     std::function<void()> endProgram;
 };
 
 // The main window. Handlers are thin: they call the procedures of the program's libraries.
-class Form1 : public QWidget {
+class Form1 : public QWidget, private engine::RunWindow {
     Q_OBJECT
 public:
     explicit Form1(Form1Services services, QWidget* parent = nullptr);
@@ -57,10 +63,16 @@ public:
 
     // The start-up sequence; runs before the window is shown.
     void Form_Load();
+    void PushButton2_Click();
     void PushButton7_Click();
+    void PushButton9_Click();
 
     // The pointer picture loaded from the program folder, if any.
     const std::optional<QCursor>& customPointer() const { return m_customPointer; }
+    // The window's pointer; the hourglass is the busy state.
+    picturelist::PointerState& pointer() { return m_pointer; }
+    // The last progress value that a run set, before the bar rounds it.
+    double progressValue() const { return m_progressValue; }
 
     QPushButton* PushButton1;
     QPushButton* PushButton2;
@@ -80,18 +92,33 @@ public:
     QRadioButton* Option5;
     QRadioButton* Option6;
     QLineEdit* Text1;
-    QTreeView* ListView1;
+    picturelist::PictureListView* ListView1;
     CaptionProgressBar* ProgressBar1;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What an insert run reads and shows.
+    bool toTheRight() override;
+    bool belowEachOther() override;
+    bool intoTargetFile() override;
+    bool oneSheet() override;
+    QString targetText() override;
+    int entryCount() override;
+    QString entryText(int index) override;
+    void setBusy(bool busy) override;
+    void setProgressValue(double percent) override;
+    void setProgressText(const QString& text) override;
+    void yield() override;
+
+    void showPointer(picturelist::MousePointer pointer);
     void createControls();
     void restoreOption(QRadioButton* option, platform::SettingKey key);
 
     Form1Services m_services;
-    QStandardItemModel* m_listModel;
+    picturelist::PointerState m_pointer;
+    double m_progressValue = 0;
     std::unique_ptr<options::InsertOptions> m_options;
     std::optional<QCursor> m_customPointer;
 };

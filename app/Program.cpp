@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "Form1.h"
+#include "engine/provider/ApplicationProviderFactory.h"
 #include "platform/ClockRandomSource.h"
 #include "platform/QtDesktopService.h"
 #include "platform/QtDialogService.h"
@@ -18,6 +19,7 @@ struct Program::Services {
     platform::QtDesktopService desktop;
     platform::ClockRandomSource random;
     platform::QtSettingsStore settings{platform::QtSettingsStore::defaultFilePath()};
+    std::unique_ptr<engine::ApplicationProvider> spreadsheets;
 };
 
 namespace {
@@ -31,9 +33,10 @@ namespace {
 
 Program::Program(const QString& programFolder) : m_services(std::make_unique<Services>()) {
     Services& s = *m_services;
+    s.spreadsheets = engine::makeApplicationProvider(s.settings, programFolder);
     m_window = std::make_unique<Form1>(Form1Services{s.boxes, s.dialogs, s.desktop, s.random,
-                                                     s.settings, programFolder, [] { return true; },
-                                                     [] {}, [] { endProgramAtOnce(); }});
+                                                     s.settings, programFolder, *s.spreadsheets,
+                                                     [] { endProgramAtOnce(); }});
     s.boxes.setParent(m_window.get());
     s.dialogs.setParent(m_window.get());
 }

@@ -1,10 +1,14 @@
 #include "app/CaptionProgressBar.h"
 #include "app/Form1.h"
+#include "engine/AutomationError.h"
+#include "engine/inprocess/InProcessApplicationProvider.h"
+#include "picturelist/PictureListView.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/ScriptedDesktopService.h"
 #include "platform/ScriptedDialogService.h"
 #include "platform/ScriptedMessageBoxService.h"
 #include "platform/ScriptedRandomSource.h"
+#include "sheets/package/XlsxStorage.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -21,6 +25,19 @@
 using namespace tamblor;
 using platform::SettingKey;
 
+namespace {
+// A machine without any spreadsheet application.
+class MissingProvider final : public engine::ApplicationProvider {
+public:
+    std::shared_ptr<engine::SpreadsheetApplication> create() override {
+        throw engine::AutomationError(QStringLiteral("no application"));
+    }
+    std::shared_ptr<engine::SpreadsheetApplication> attach() override {
+        throw engine::AutomationError(QStringLiteral("none running"));
+    }
+};
+} // namespace
+
 class TestForm1 : public QObject {
     Q_OBJECT
 private:
@@ -30,15 +47,25 @@ private:
     std::unique_ptr<platform::ScriptedDesktopService> m_desktop;
     std::unique_ptr<platform::ScriptedRandomSource> m_random;
     std::unique_ptr<platform::MemorySettingsStore> m_settings;
+    std::unique_ptr<sheets::XlsxStorage> m_storage;
+    std::unique_ptr<engine::inprocess::InProcessApplicationProvider> m_spreadsheets;
+    MissingProvider m_missing;
     bool m_spreadsheetInstalled = true;
-    int m_sampleSteps = 0;
     int m_endings = 0;
 
     std::unique_ptr<app::Form1> makeForm() {
+        engine::ApplicationProvider& provider =
+            m_spreadsheetInstalled ? static_cast<engine::ApplicationProvider&>(*m_spreadsheets)
+                                   : m_missing;
         return std::make_unique<app::Form1>(
             app::Form1Services{*m_boxes, *m_dialogs, *m_desktop, *m_random, *m_settings,
-                               m_programFolder->path(), [this] { return m_spreadsheetInstalled; },
-                               [this] { ++m_sampleSteps; }, [this] { ++m_endings; }});
+                               m_programFolder->path(), provider, [this] { ++m_endings; }});
+    }
+    int snapshotWrites() {
+        int n = 0;
+        for (const auto& w : m_settings->writes())
+            n += w.first == SettingKey::Snapshot ? 1 : 0;
+        return n;
     }
     QString stored(SettingKey key) { return m_settings->read(key, QStringLiteral("<missing>")); }
     static QString selection(app::Form1& f) {
@@ -63,8 +90,10 @@ private slots:
         m_desktop = std::make_unique<platform::ScriptedDesktopService>();
         m_random = std::make_unique<platform::ScriptedRandomSource>();
         m_settings = std::make_unique<platform::MemorySettingsStore>();
+        m_storage = std::make_unique<sheets::XlsxStorage>();
+        m_spreadsheets =
+            std::make_unique<engine::inprocess::InProcessApplicationProvider>(*m_storage);
         m_spreadsheetInstalled = true;
-        m_sampleSteps = 0;
         m_endings = 0;
     }
 
@@ -97,7 +126,7 @@ private slots:
         QCOMPARE(stored(SettingKey::Option5), QStringLiteral("True"));
         QCOMPARE(stored(SettingKey::Option6), QStringLiteral("False"));
         QVERIFY(!m_settings->contains(SettingKey::Text1));
-        QCOMPARE(m_sampleSteps, 2); // nothing recorded: tried once more
+        QCOMPARE(snapshotWrites(), 2); // no samples recorded: tried once more
         QVERIFY(m_boxes->boxes().isEmpty());
         QCOMPARE(m_endings, 0);
     }
@@ -173,25 +202,25 @@ private slots:
         m_settings->refuseWrites(true);
         auto form = makeForm();
         form->Form_Load();
-        QVERIFY(m_boxes->boxes().size() >= 1);
-        QVERIFY(m_boxes->boxes().first().text.contains(QStringLiteral("at line 132\r")));
+        // The sample record (108, 124) and each option group's restore are refused.
+        const QString reports = m_boxes->texts().join(QLatin1Char('|'));
+        QVERIFY(reports.contains(QStringLiteral("at line 108\r")));
+        QVERIFY(reports.contains(QStringLiteral("at line 132\r")));
+        QVERIFY(reports.contains(QStringLiteral("at line 138\r")));
         QCOMPARE(selection(*form), QStringLiteral("010010"));
     }
 
-    void aRecordingSampleStepRunsOnce() {
+    void theSamplesAreRecordedOnceAndLoadedByTheirButton() {
+        writeProgramFile(QStringLiteral("Samples/b.png"), "x");
+        writeProgramFile(QStringLiteral("Samples/a.jpg"), "x");
         auto form = makeForm();
-        // The step records something: the second test finds the record.
-        m_settings->set(SettingKey::Snapshot, QString());
-        auto formWithRecord = std::make_unique<app::Form1>(
-            app::Form1Services{*m_boxes, *m_dialogs, *m_desktop, *m_random, *m_settings,
-                               m_programFolder->path(), [] { return true; },
-                               [this] {
-                                   ++m_sampleSteps;
-                                   m_settings->write(SettingKey::Snapshot, QStringLiteral("x"));
-                               },
-                               [this] { ++m_endings; }});
-        formWithRecord->Form_Load();
-        QCOMPARE(m_sampleSteps, 1);
+        form->Form_Load();
+        QCOMPARE(snapshotWrites(), 1);
+        m_boxes->queueAnswer(false);
+        QTest::mouseClick(form->PushButton9, Qt::LeftButton);
+        const QString samples = m_programFolder->path() + QStringLiteral("/Samples/");
+        QCOMPARE(form->ListView1->list().texts(), (QStringList{samples + QStringLiteral("a.jpg"),
+                                                               samples + QStringLiteral("b.png")}));
     }
 
     void noSpreadsheetApplicationEndsTheProgram() {
@@ -199,6 +228,10 @@ private slots:
         auto form = makeForm();
         form->Form_Load();
         QCOMPARE(m_endings, 1);
+        QCOMPARE(m_boxes->boxes().size(), 1);
+        QVERIFY(m_boxes->boxes().first().text.startsWith(QStringLiteral(
+            "Error 842001. A normal instance of Excel could not be created.\r\n\r\n1. ")));
+        QCOMPARE(m_boxes->boxes().first().caption, QStringLiteral("Tamblor"));
     }
 
     void closingTheWindowEndsTheProgram() {

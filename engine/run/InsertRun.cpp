@@ -1,0 +1,189 @@
+#include "InsertRun.h"
+
+#include "RunWindow.h"
+#include "engine/AutomationError.h"
+#include "engine/Excel1.h"
+#include "engine/SpreadsheetApplication.h"
+#include "guard/Guard.h"
+#include "platform/MessageBoxService.h"
+
+#include <QFile>
+#include <sys/stat.h>
+
+namespace tamblor::engine {
+
+using guard::Guard;
+using Application = std::shared_ptr<SpreadsheetApplication>;
+
+QString fileNameOf(const QString& path) {
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString sheetNameForFile(const QString& fileName) {
+    QString name = fileName;
+    name.remove(QLatin1Char('.'));
+    return makeSheetName(name);
+}
+
+bool ordinaryFileExists(const QString& path) {
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISREG(info.st_mode) && !fileNameOf(path).startsWith(QLatin1Char('.'));
+}
+
+namespace {
+
+// Only spaces count as blank, as in the target check's trim.
+bool blank(const QString& text) {
+    for (QChar c : text) {
+        if (c != QLatin1Char(' '))
+            return false;
+    }
+    return true;
+}
+
+// Each step that needs the run application reports its absence as its own failure.
+SpreadsheetApplication& need(const Application& application) {
+    if (!application)
+        throw AutomationError(QStringLiteral("The spreadsheet application could not be started."));
+    return *application;
+}
+
+class InsertRun {
+public:
+    InsertRun(RunWindow& window, ApplicationProvider& provider, platform::MessageBoxService& boxes)
+        : m_w(window), m_provider(provider), m_boxes(boxes),
+          m_g(guard::GuardedProcedure::PushButton2Click, boxes) {}
+
+    void run() {
+        if (!checksPass())
+            return;
+        bool stop = false;
+        m_g.line(114, [&] { stop = warnIfExcelRunning(m_provider, m_boxes); });
+        if (stop)
+            return;
+        m_g.line(116, [&] { m_w.setBusy(true); });
+        if (m_g.test(118, [&] { return m_w.oneSheet(); })) {
+            startApplication(120);
+            oneSheetLoop();
+        } else {
+            startApplication(166);
+            sheetPerFileLoop();
+        }
+        m_g.line(210, [&] { m_w.setBusy(false); });
+        m_g.line(212, [&] { m_w.setProgressValue(0); });
+        m_g.line(214, [&] { m_w.setProgressText(QStringLiteral("Progress Bar")); });
+        m_g.line(216, [&] { m_boxes.ok(QStringLiteral("Done.")); });
+    }
+
+private:
+    bool checksPass() {
+        if (m_g.test(100, [&] { return m_w.intoTargetFile(); })) {
+            if (m_g.test(102, [&] { return blank(m_w.targetText()); })) {
+                m_g.line(104, [&] {
+                    m_boxes.ok(
+                        QStringLiteral("You forgot to select output file to insert images."));
+                });
+                return false;
+            }
+            if (m_g.test(106, [&] { return !ordinaryFileExists(m_w.targetText()); })) {
+                m_g.line(108, [&] {
+                    m_boxes.ok(QStringLiteral("Output file to insert images not found."));
+                });
+                return false;
+            }
+        }
+        if (m_g.test(112, [&] { return m_w.entryCount() == 0; })) {
+            m_g.line(218, [&] { m_boxes.ok(QStringLiteral("No files added.")); });
+            return false;
+        }
+        return true;
+    }
+
+    // Lines first .. first + 10: the target workbook in a new instance, or a new workbook.
+    void startApplication(int first) {
+        if (m_g.test(first, [&] { return m_w.intoTargetFile(); })) {
+            m_g.line(first + 2,
+                     [&] { m_app = openWorkbookInNewExcel(m_provider, m_w.targetText()); });
+            m_g.line(first + 4, [&] { need(m_app).setDisplayAlerts(false); });
+        } else {
+            m_g.line(first + 6, [&] { m_app = m_provider.create(); });
+            m_g.line(first + 8, [&] { need(m_app).setDisplayAlerts(false); });
+            m_g.line(first + 10, [&] { need(m_app).workbooks()->add(); });
+        }
+    }
+
+    // Lines first .. first + 8: progress for entry i, and its path.
+    QString showProgress(int first, int i) {
+        QString path;
+        m_g.line(first, [&] { m_w.yield(); });
+        m_g.line(first + 2, [&] { m_w.setProgressValue(double(i) / m_w.entryCount() * 100.0); });
+        m_g.line(first + 4, [&] { path = m_w.entryText(i); });
+        m_g.line(first + 6,
+                 [&] { m_w.setProgressText(QStringLiteral("Processing: ") + fileNameOf(path)); });
+        m_g.line(first + 8, [&] { m_w.yield(); });
+        return path;
+    }
+
+    void oneSheetLoop() {
+        int n = 0;
+        m_g.line(132, [&] { n = m_w.entryCount(); });
+        for (int i = 1; i <= n; ++i) {
+            const QString path = showProgress(134, i);
+            m_g.line(144, [&] { insertAndSelectPicture(need(m_app), path); });
+            if (m_g.test(146, [&] { return m_w.belowEachOther(); }))
+                place(148, &Picture::top, &Picture::height, &Selection::setTop);
+            else if (m_g.test(154, [&] { return m_w.toTheRight(); }))
+                place(156, &Picture::left, &Picture::width, &Selection::setLeft);
+            m_g.line(162, [&] { need(m_app).setVisible(true); });
+        }
+    }
+
+    // Lines first .. first + 4: the selection goes to 0 when it is the sheet's only picture,
+    // otherwise just after the picture before the last one. The sheet is read through the
+    // run application, whose active sheet is the one just inserted into.
+    void place(int first, double (Picture::*position)(), double (Picture::*extent)(),
+               void (Selection::*move)(double)) {
+        if (m_g.test(first, [&] { return need(m_app).activeSheet()->pictures()->count() == 1; })) {
+            m_g.line(first + 2, [&] { (need(m_app).selection().get()->*move)(0.0); });
+        } else {
+            m_g.line(first + 4, [&] {
+                const auto pictures = need(m_app).activeSheet()->pictures();
+                const auto before = pictures->item(pictures->count() - 1);
+                const double target = (before.get()->*position)() + (before.get()->*extent)();
+                (need(m_app).selection().get()->*move)(target);
+            });
+        }
+    }
+
+    void sheetPerFileLoop() {
+        int n = 0;
+        m_g.line(178, [&] { n = m_w.entryCount(); });
+        for (int i = 1; i <= n; ++i) {
+            const QString path = showProgress(180, i);
+            m_g.line(190, [&] { insertPictureOnActiveSheet(need(m_app), path); });
+            m_g.line(192, [&] {
+                need(m_app).activeSheet()->setName(sheetNameForFile(fileNameOf(path)));
+            });
+            if (m_g.test(194, [&] { return i != m_w.entryCount(); }))
+                m_g.line(196, [&] { need(m_app).activeWorkbook()->sheets()->add(); });
+        }
+        m_g.line(208, [&] { need(m_app).setVisible(true); });
+    }
+
+    RunWindow& m_w;
+    ApplicationProvider& m_provider;
+    platform::MessageBoxService& m_boxes;
+    Guard m_g;
+    Application m_app;
+};
+
+} // namespace
+
+void PushButton2_Click(RunWindow& window, ApplicationProvider& provider,
+                       platform::MessageBoxService& boxes) {
+    InsertRun(window, provider, boxes).run();
+}
+
+} // namespace tamblor::engine

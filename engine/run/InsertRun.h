@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace tamblor::platform {
+class MessageBoxService;
+}
+
+namespace tamblor::engine {
+
+class ApplicationProvider;
+class RunWindow;
+
+// The file name of a path: the text after its last "/".
+QString fileNameOf(const QString& path);
+
+// The sheet name for a picture file: its name without dots, then without brackets, cut to 30.
+QString sheetNameForFile(const QString& fileName);
+
+// True when the path names an ordinary file: a regular file whose name does not mark it hidden.
+bool ordinaryFileExists(const QString& path);
+
+// "Start Inserting Images": inserts every entry of the list into a new workbook, or the target
+// workbook, in a new spreadsheet application instance, and leaves it open and visible. Guarded:
+// a failing step is reported and the run goes on with its next step.
+void PushButton2_Click(RunWindow& window, ApplicationProvider& provider,
+                       platform::MessageBoxService& boxes);
+
+} // namespace tamblor::engine

@@ -1,0 +1,294 @@
+#include "engine/AutomationError.h"
+#include "engine/SpreadsheetApplication.h"
+#include "engine/inprocess/InProcessApplicationProvider.h"
+#include "engine/run/InsertRun.h"
+#include "engine/run/RunWindow.h"
+#include "platform/ScriptedMessageBoxService.h"
+#include "sheets/package/XlsxStorage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tamblor;
+using engine::SpreadsheetApplication;
+
+namespace {
+
+// The window as the run sees it: options, target, list, and what the run shows.
+class ScriptedRunWindow final : public engine::RunWindow {
+public:
+    bool option1 = false, option3 = false, option4 = false, option5 = true;
+    QString target;
+    QStringList entries;
+    QList<double> values;
+    QStringList texts;
+    QList<bool> busyChanges;
+    std::function<void()> onYield;
+
+    bool toTheRight() override { return option1; }
+    bool belowEachOther() override { return option3; }
+    bool intoTargetFile() override { return option4; }
+    bool oneSheet() override { return option5; }
+    QString targetText() override { return target; }
+    int entryCount() override { return int(entries.size()); }
+    QString entryText(int index) override { return entries.at(index - 1); }
+    void setBusy(bool busy) override { busyChanges << busy; }
+    void setProgressValue(double percent) override { values << percent; }
+    void setProgressText(const QString& text) override { texts << text; }
+    void yield() override {
+        if (onYield)
+            onYield();
+    }
+};
+
+struct PictureBox {
+    double left, top, width, height;
+};
+
+} // namespace
+
+class TestInsertRun : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<sheets::XlsxStorage> m_storage;
+    std::unique_ptr<engine::inprocess::InProcessApplicationProvider> m_provider;
+    std::unique_ptr<platform::ScriptedMessageBoxService> m_boxes;
+    std::unique_ptr<ScriptedRunWindow> m_window;
+
+    // A JPEG at 72 DPI, so its pixels are points.
+    QString picture(const QString& name, int width, int height) {
+        QDir().mkpath(QFileInfo(m_dir->filePath(name)).path());
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image.setDotsPerMeterX(2835);
+        image.setDotsPerMeterY(2835);
+        const QString path = m_dir->filePath(name);
+        image.save(path, "JPEG");
+        return path;
+    }
+    void run() { engine::PushButton2_Click(*m_window, *m_provider, *m_boxes); }
+    std::shared_ptr<SpreadsheetApplication> runApplication() { return m_provider->attach(); }
+    static QList<PictureBox> boxesOn(engine::Sheet& sheet) {
+        QList<PictureBox> out;
+        auto pictures = sheet.pictures();
+        for (int k = 1; k <= pictures->count(); ++k) {
+            auto p = pictures->item(k);
+            out.append({p->left(), p->top(), p->width(), p->height()});
+        }
+        return out;
+    }
+    QStringList sheetNames() {
+        QStringList names;
+        auto sheets = runApplication()->activeWorkbook()->sheets();
+        for (int i = 1; i <= sheets->count(); ++i)
+            names << sheets->item(i)->name();
+        return names;
+    }
+    QStringList reports() {
+        QStringList out;
+        for (const auto& b : m_boxes->boxes()) {
+            if (b.caption == QLatin1String("Application Error"))
+                out << b.text.section(QStringLiteral("at line "), 1)
+                           .section(QLatin1Char('\r'), 0, 0);
+        }
+        return out;
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_storage = std::make_unique<sheets::XlsxStorage>();
+        m_provider = std::make_unique<engine::inprocess::InProcessApplicationProvider>(*m_storage);
+        m_boxes = std::make_unique<platform::ScriptedMessageBoxService>();
+        m_boxes->setApplicationTitle(QStringLiteral("Tamblor"));
+        m_window = std::make_unique<ScriptedRunWindow>();
+    }
+
+    void placementFollowsThePictureBefore_data() {
+        QTest::addColumn<bool>("option1");
+        QTest::addColumn<bool>("option3");
+        QTest::addColumn<QList<double>>("tops");
+        QTest::addColumn<QList<double>>("lefts");
+        QTest::newRow("below each other: heights 100, 50, 80 give tops 0, 100, 150")
+            << false << true << QList<double>{0, 100, 150} << QList<double>{0, 0, 0};
+        QTest::newRow("to the right: widths 60, 40, 30 give lefts 0, 60, 100")
+            << true << false << QList<double>{0, 0, 0} << QList<double>{0, 60, 100};
+        QTest::newRow("on top of each other: nothing moves")
+            << false << false << QList<double>{0, 0, 0} << QList<double>{0, 0, 0};
+    }
+    void placementFollowsThePictureBefore() {
+        QFETCH(bool, option1);
+        QFETCH(bool, option3);
+        QFETCH(QList<double>, tops);
+        QFETCH(QList<double>, lefts);
+        m_window->option1 = option1;
+        m_window->option3 = option3;
+        m_window->entries = {picture("a/one.jpg", 60, 100), picture("b/two.jpg", 40, 50),
+                             picture("c/three.jpg", 30, 80)};
+        run();
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Done.")});
+        auto app = runApplication();
+        QVERIFY(app);
+        const auto placed = boxesOn(*app->activeSheet());
+        QCOMPARE(placed.size(), 3);
+        for (int k = 0; k < 3; ++k) {
+            QCOMPARE(placed[k].top, tops[k]);
+            QCOMPARE(placed[k].left, lefts[k]);
+        }
+        QCOMPARE(placed[1].height, 50.0);
+        QCOMPARE(sheetNames(), QStringList{QStringLiteral("Sheet1")});
+    }
+
+    void progressShowsEachShareAndFileNameThenRests() {
+        m_window->entries = {picture("x/a%1b.jpg", 10, 10), picture("y.jpg", 10, 10),
+                             picture("z/100%.jpg", 10, 10)};
+        run();
+        QCOMPARE(m_window->values.size(), 4);
+        QCOMPARE(m_window->values[0], 100.0 / 3);
+        QCOMPARE(m_window->values[1], 200.0 / 3);
+        QCOMPARE(m_window->values[2], 100.0);
+        QCOMPARE(m_window->values[3], 0.0);
+        QCOMPARE(m_window->texts, (QStringList{"Processing: a%1b.jpg", "Processing: y.jpg",
+                                               "Processing: 100%.jpg", "Progress Bar"}));
+        QCOMPARE(m_window->busyChanges, (QList<bool>{true, false}));
+    }
+
+    void oneSheetPerFileNamesSheetsInReverseOrder() {
+        m_window->option5 = false;
+        m_window->entries = {picture("a.jpg", 10, 10), picture("b.jpg", 20, 10),
+                             picture("c.jpg", 30, 10)};
+        run();
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Done.")});
+        QCOMPARE(sheetNames(), (QStringList{"cjpg", "bjpg", "ajpg"}));
+        auto sheets = runApplication()->activeWorkbook()->sheets();
+        QCOMPARE(sheets->item(1)->pictures()->count(), 1);
+        QCOMPARE(sheets->item(1)->pictures()->item(1)->width(), 30.0);
+        QCOMPARE(sheets->item(3)->pictures()->item(1)->width(), 10.0);
+    }
+
+    void twoFilesWithTheSameNameReportTheRefusalAndGoOn() {
+        m_window->option5 = false;
+        m_window->entries = {picture("one/same.jpg", 10, 10), picture("two/same.jpg", 10, 10),
+                             picture("other.jpg", 10, 10)};
+        run();
+        QCOMPARE(reports(), QStringList{QStringLiteral("192")});
+        QCOMPARE(m_boxes->texts().last(), QStringLiteral("Done."));
+        const QStringList names = sheetNames();
+        QCOMPARE(names.size(), 3);
+        QCOMPARE(names.first(), QStringLiteral("otherjpg"));
+        QCOMPARE(names.last(), QStringLiteral("samejpg"));
+    }
+
+    void pictureFailuresAreSilentUntilAPlacementReadFails() {
+        QFile text(m_dir->filePath(QStringLiteral("notes.jpg")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("plain text, not a picture");
+        text.close();
+        m_window->option3 = true;
+        m_window->entries = {text.fileName(), m_dir->filePath(QStringLiteral("missing.png")),
+                             picture("real.jpg", 10, 40), text.fileName()};
+        run();
+        // The empty sheet makes the first two placements fail; the last one only re-places
+        // the selected picture where it already is.
+        QCOMPARE(reports(), (QStringList{"152", "152"}));
+        QCOMPARE(m_boxes->texts().last(), QStringLiteral("Done."));
+        const auto placed = boxesOn(*runApplication()->activeSheet());
+        QCOMPARE(placed.size(), 1);
+        QCOMPARE(placed[0].top, 0.0);
+    }
+
+    void aTargetWorkbookReceivesPicturesAfterItsOwn() {
+        const QString corpus =
+            QStringLiteral(TAMBLOR_SHARED_DIR) + QStringLiteral("/corpus/excel/image01.xlsx");
+        if (!QFile::exists(corpus))
+            QSKIP("the shared corpus is not beside the project");
+        const QString book = m_dir->filePath(QStringLiteral("with picture.xlsx"));
+        QVERIFY(QFile::copy(corpus, book));
+        m_window->option4 = true;
+        m_window->option5 = true;
+        m_window->option3 = true; // stays selected, as the layout keeps it, greyed or not
+        m_window->target = book;
+        m_window->entries = {picture("added.jpg", 10, 25)};
+        run();
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Done.")});
+        const auto placed = boxesOn(*runApplication()->activeSheet());
+        QCOMPARE(placed.size(), 2);
+        QCOMPARE(placed[1].top, placed[0].top + placed[0].height);
+        QCOMPARE(placed[1].height, 25.0);
+    }
+
+    void answeringNoToTheRunningInstanceQuestionChangesNothing() {
+        m_window->entries = {picture("p.jpg", 5, 5)};
+        run(); // leaves a visible instance running
+        m_boxes->clear();
+        m_window->values.clear();
+        m_window->busyChanges.clear();
+        m_boxes->queueAnswer(false);
+        run();
+        QCOMPARE(m_boxes->boxes().size(), 1);
+        QCOMPARE(m_boxes->boxes().first().kind, platform::ScriptedMessageBoxService::Kind::YesNo);
+        QVERIFY(m_window->busyChanges.isEmpty());
+        QVERIFY(m_window->values.isEmpty());
+        QCOMPARE(m_provider->runningCount(), 1);
+    }
+
+    void checksEndTheRunBeforeAnythingChanges_data() {
+        QTest::addColumn<bool>("option4");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("withEntries");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an empty target is forgotten")
+            << true << "   " << true << "You forgot to select output file to insert images.";
+        QTest::newRow("a target that is no file is not found")
+            << true << "/no/such/book.xlsx" << true << "Output file to insert images not found.";
+        QTest::newRow("the target check comes before the list check")
+            << true << "" << false << "You forgot to select output file to insert images.";
+        QTest::newRow("an empty list")
+            << false << "/no/such/book.xlsx" << false << "No files added.";
+    }
+    void checksEndTheRunBeforeAnythingChanges() {
+        QFETCH(bool, option4);
+        QFETCH(QString, target);
+        QFETCH(bool, withEntries);
+        QFETCH(QString, message);
+        m_window->option4 = option4;
+        m_window->target = target;
+        if (withEntries)
+            m_window->entries = {picture("p.jpg", 5, 5)};
+        run();
+        QCOMPARE(m_boxes->texts(), QStringList{message});
+        QCOMPARE(m_boxes->boxes().first().caption, QStringLiteral("Tamblor"));
+        QVERIFY(m_window->busyChanges.isEmpty());
+        QCOMPARE(m_provider->runningCount(), 0);
+    }
+
+    void aFolderOrHiddenFileIsNoTarget() {
+        QVERIFY(!engine::ordinaryFileExists(m_dir->path()));
+        const QString hidden = picture(".hidden.jpg", 1, 1);
+        QVERIFY(!engine::ordinaryFileExists(hidden));
+        QVERIFY(engine::ordinaryFileExists(picture("shown.jpg", 1, 1)));
+    }
+
+    void sheetNamesComeFromFileNames_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("dots go") << "my.photo.jpg"
+                                 << "myphotojpg";
+        QTest::newRow("brackets go") << "[old] scan.png"
+                                     << "old scanpng";
+        QTest::newRow("forty characters keep thirty")
+            << QString(40, QLatin1Char('x')) << QString(30, QLatin1Char('x'));
+    }
+    void sheetNamesComeFromFileNames() {
+        QFETCH(QString, file);
+        QFETCH(QString, sheet);
+        QCOMPARE(engine::sheetNameForFile(file), sheet);
+    }
+};
+
+QTEST_MAIN(TestInsertRun)
+#include "tst_insertrun.moc"
