@@ -71,6 +71,7 @@ QString toText(const Value& v) {
 // One member call being carried out: its name in lower case, its kind and its arguments.
 struct ApplicationDispatcher::Call {
     const std::string& name;
+    const std::string& original; // as the caller spelt it, for messages
     CallKind kind;
     const QList<Value>& arguments;
 
@@ -107,10 +108,11 @@ Value ApplicationDispatcher::invoke(ObjectHandle target, std::string_view member
                                     const QList<Value>& arguments) {
     if (target.id >= m_entries.size())
         throw Fault(QStringLiteral("The object reference is not valid."));
-    std::string name(member);
+    const std::string original(member);
+    std::string name = original;
     for (char& c : name)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    Call call{name, kind, arguments};
+    Call call{name, original, kind, arguments};
     const Entry entry = m_entries[target.id];
     try {
         switch (entry.kind) {
@@ -134,7 +136,7 @@ Value ApplicationDispatcher::invoke(ObjectHandle target, std::string_view member
     } catch (const ModelError& error) {
         throw Fault(error.description());
     }
-    noSuchMember(name);
+    noSuchMember(original);
 }
 
 Value ApplicationDispatcher::application(Call& call) {
@@ -167,7 +169,7 @@ Value ApplicationDispatcher::application(Call& call) {
     Value result;
     if (m_extension && m_extension(call.name, call.kind, call.arguments, result))
         return result;
-    noSuchMember(call.name);
+    noSuchMember(call.original);
 }
 
 // The selection as an object: the selected picture itself, or a selection that is no picture.
@@ -193,7 +195,7 @@ Value ApplicationDispatcher::workbooks(Call& call) {
         requireCount(call.arguments, 1);
         return handleFor(Kind::Workbook, m_application.workbook(toInt(call.arguments[0])));
     }
-    noSuchMember(call.name);
+    noSuchMember(call.original);
 }
 
 Value ApplicationDispatcher::workbook(Call& call, const std::shared_ptr<WorkbookModel>& book) {
@@ -215,7 +217,7 @@ Value ApplicationDispatcher::workbook(Call& call, const std::shared_ptr<Workbook
     }
     if (call.get("close"))
         return m_application.closeWorkbook(*book), Value{};
-    noSuchMember(call.name);
+    noSuchMember(call.original);
 }
 
 Value ApplicationDispatcher::sheets(Call& call, const std::shared_ptr<WorkbookModel>& book) {
@@ -236,7 +238,7 @@ Value ApplicationDispatcher::sheets(Call& call, const std::shared_ptr<WorkbookMo
         }
         return handleFor(Kind::Sheet, book->sheet(toInt(which)));
     }
-    noSuchMember(call.name);
+    noSuchMember(call.original);
 }
 
 Value ApplicationDispatcher::sheet(Call& call, const std::shared_ptr<SheetModel>& sheet) {
@@ -261,7 +263,7 @@ Value ApplicationDispatcher::sheet(Call& call, const std::shared_ptr<SheetModel>
             throw Fault(QStringLiteral("The sheet has been deleted."));
         return sheet->workbook()->activateSheet(*sheet), Value{};
     }
-    noSuchMember(call.name);
+    noSuchMember(call.original);
 }
 
 Value ApplicationDispatcher::pictures(Call& call, const std::shared_ptr<SheetModel>& sheet) {
@@ -275,7 +277,7 @@ Value ApplicationDispatcher::pictures(Call& call, const std::shared_ptr<SheetMod
         requireCount(call.arguments, 1);
         return handleFor(Kind::Picture, sheet->picture(toInt(call.arguments[0])));
     }
-    noSuchMember(call.name);
+    noSuchMember(call.original);
 }
 
 Value ApplicationDispatcher::picture(Call& call, const std::shared_ptr<PictureModel>& picture) {
@@ -295,7 +297,7 @@ Value ApplicationDispatcher::picture(Call& call, const std::shared_ptr<PictureMo
         return picture->name();
     if (call.get("select"))
         return picture->select(), Value{};
-    noSuchMember(call.name);
+    noSuchMember(call.original);
 }
 
 // A selection that is not a picture: nothing to move.
@@ -304,7 +306,7 @@ Value ApplicationDispatcher::selection(Call& call) {
         return m_application.setSelectionTop(toDouble(call.assigned())), Value{};
     if (call.put("left"))
         return m_application.setSelectionLeft(toDouble(call.assigned())), Value{};
-    noSuchMember(call.name);
+    noSuchMember(call.original);
 }
 
 } // namespace tamblor::sheets::automation

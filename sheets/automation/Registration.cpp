@@ -47,7 +47,7 @@ FileDescriptor Registration::claim() {
         ::unlink(name.toLocal8Bit().constData()); // left behind by an instance that died
     }
     FileDescriptor listening = unixsocket::listenAt(name);
-    m_inode = inodeOf(name);
+    m_holds = true;
     return listening;
 }
 
@@ -56,9 +56,15 @@ Registration::~Registration() {
         return;
     const QString name = m_folder.registeredSocket();
     LockFile lock(m_folder.registrationLock());
-    // Only remove the name while it is still ours.
-    if (inodeOf(name) == m_inode)
-        ::unlink(name.toLocal8Bit().constData());
+    // Only remove the name while it is still ours: the socket under it answers from this process.
+    // (An inode number alone could have been reused by a newer registration.)
+    try {
+        const FileDescriptor probe = unixsocket::connectTo(name);
+        if (unixsocket::peerPid(probe.get()) == ::getpid())
+            ::unlink(name.toLocal8Bit().constData());
+    } catch (const Fault&) {
+        // Nobody answers there: not ours any more.
+    }
 }
 
 } // namespace tamblor::sheets::automation

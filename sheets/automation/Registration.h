@@ -16,13 +16,14 @@ public:
     Registration& operator=(const Registration&) = delete;
 
     // Returns the listening socket under the well-known name, or an invalid one when another
-    // running instance holds the name.
+    // running instance holds the name. The name is removed again when the registration goes,
+    // while that socket still listens.
     FileDescriptor claim();
-    bool holds() const { return m_inode != 0; }
+    bool holds() const { return m_holds; }
 
 private:
     RuntimeFolder m_folder;
-    unsigned long m_inode = 0;
+    bool m_holds = false;
 };
 
 } // namespace tamblor::sheets::automation

@@ -1,0 +1,139 @@
+// Member calls by name on the built-in application's objects.
+#include "automation/ApplicationDispatcher.h"
+#include "automation/Fault.h"
+#include "model/SheetsApplication.h"
+#include "package/XlsxStorage.h"
+
+#include <QtTest>
+
+using namespace tamblor::sheets;
+using namespace tamblor::sheets::automation;
+
+class TestApplicationDispatcher : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void membersAreFoundWithoutRegardToCase_data();
+    void membersAreFoundWithoutRegardToCase();
+    void theSameObjectKeepsItsHandle();
+    void refusedCallsAreFaults_data();
+    void refusedCallsAreFaults();
+    void sheetsAreFoundByNumberOrName();
+    void membersTheApplicationAddsAreAskedLast();
+
+private:
+    Value call(ObjectHandle target, const char* member, QList<Value> arguments = {},
+               CallKind kind = CallKind::Get) {
+        return m_dispatcher->invoke(target, member, kind, arguments);
+    }
+    ObjectHandle object(ObjectHandle target, const char* member, QList<Value> arguments = {}) {
+        return std::get<ObjectHandle>(call(target, member, std::move(arguments)));
+    }
+
+    std::unique_ptr<XlsxStorage> m_storage;
+    std::unique_ptr<SheetsApplication> m_application;
+    std::unique_ptr<ApplicationDispatcher> m_dispatcher;
+};
+
+void TestApplicationDispatcher::init() {
+    m_storage = std::make_unique<XlsxStorage>();
+    m_application = std::make_unique<SheetsApplication>(*m_storage, std::make_shared<ImageStore>());
+    m_dispatcher = std::make_unique<ApplicationDispatcher>(*m_application);
+}
+
+void TestApplicationDispatcher::cleanup() {
+    m_dispatcher.reset();
+    m_application.reset();
+    m_storage.reset();
+}
+
+void TestApplicationDispatcher::membersAreFoundWithoutRegardToCase_data() {
+    QTest::addColumn<QByteArray>("member");
+    QTest::newRow("as the object model spells it") << QByteArray("ActiveSheet");
+    QTest::newRow("in lower case") << QByteArray("activesheet");
+    QTest::newRow("in upper case") << QByteArray("ACTIVESHEET");
+}
+
+void TestApplicationDispatcher::membersAreFoundWithoutRegardToCase() {
+    QFETCH(QByteArray, member);
+    call(object(kApplicationHandle, "Workbooks"), "Add");
+    const ObjectHandle sheet = object(kApplicationHandle, member.constData());
+    QCOMPARE(std::get<QString>(call(sheet, "NAME")), QStringLiteral("Sheet1"));
+    QCOMPARE(std::get<QString>(call(kApplicationHandle, "")), QStringLiteral("Tamblor Sheets"));
+}
+
+void TestApplicationDispatcher::theSameObjectKeepsItsHandle() {
+    call(object(kApplicationHandle, "Workbooks"), "Add");
+    const ObjectHandle a = object(kApplicationHandle, "ActiveSheet");
+    const ObjectHandle b = object(object(kApplicationHandle, "Sheets"), "Item", {qint32(1)});
+    QCOMPARE(a.id, b.id);
+    QVERIFY(a.id != kApplicationHandle.id);
+}
+
+void TestApplicationDispatcher::refusedCallsAreFaults_data() {
+    QTest::addColumn<QByteArray>("member");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<Value>>("arguments");
+    QTest::addColumn<QString>("descriptionPart");
+    QTest::newRow("an unknown member")
+        << QByteArray("Explode") << int(CallKind::Get) << QList<Value>{} << "Explode";
+    QTest::newRow("a text where a number is needed")
+        << QByteArray("Top") << int(CallKind::Put) << QList<Value>{QStringLiteral("high")}
+        << "Type mismatch";
+    QTest::newRow("a missing argument")
+        << QByteArray("Insert") << int(CallKind::Get) << QList<Value>{} << "arguments";
+    QTest::newRow("a name the model refuses")
+        << QByteArray("Name") << int(CallKind::Put) << QList<Value>{QStringLiteral("a:b")} << "";
+}
+
+void TestApplicationDispatcher::refusedCallsAreFaults() {
+    QFETCH(QByteArray, member);
+    QFETCH(int, kind);
+    QFETCH(QList<Value>, arguments);
+    QFETCH(QString, descriptionPart);
+    call(object(kApplicationHandle, "Workbooks"), "Add");
+    const ObjectHandle sheet = object(kApplicationHandle, "ActiveSheet");
+    const ObjectHandle target = member == "Top"      ? object(kApplicationHandle, "Selection")
+                                : member == "Insert" ? object(sheet, "Pictures")
+                                                     : sheet;
+    try {
+        call(target, member.constData(), arguments, CallKind(kind));
+        QFAIL("the call was carried out");
+    } catch (const Fault& fault) {
+        QVERIFY2(fault.description().contains(descriptionPart), qPrintable(fault.description()));
+        QVERIFY(!fault.description().isEmpty());
+    }
+    QVERIFY_THROWS_EXCEPTION(Fault, call(ObjectHandle{999}, "Name"));
+}
+
+void TestApplicationDispatcher::sheetsAreFoundByNumberOrName() {
+    call(object(kApplicationHandle, "Workbooks"), "Add");
+    const ObjectHandle sheets = object(kApplicationHandle, "Sheets");
+    call(sheets, "Add");
+    const ObjectHandle byName = object(sheets, "Item", {QStringLiteral("sheet1")});
+    const ObjectHandle byNumber = object(sheets, "", {2.0}); // the default member, a double index
+    QCOMPARE(byName.id, byNumber.id);
+    QVERIFY_THROWS_EXCEPTION(Fault, call(sheets, "Item", {QStringLiteral("Sheet9")}));
+}
+
+void TestApplicationDispatcher::membersTheApplicationAddsAreAskedLast() {
+    QStringList asked;
+    m_dispatcher->setExtension(
+        [&](const std::string& name, CallKind, const QList<Value>&, Value& result) {
+            asked << QString::fromStdString(name);
+            if (name != "quit")
+                return false;
+            result = true;
+            return true;
+        });
+    QCOMPARE(std::get<bool>(call(kApplicationHandle, "Quit")), true);
+    call(kApplicationHandle, "Visible");
+    QVERIFY_THROWS_EXCEPTION(Fault, call(kApplicationHandle, "Unknown"));
+    QCOMPARE(asked, QStringList({QStringLiteral("quit"), QStringLiteral("unknown")}));
+}
+
+QTEST_MAIN(TestApplicationDispatcher)
+#include "tst_applicationdispatcher.moc"
