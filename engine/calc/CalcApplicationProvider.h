@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AutomationError.h"
 #include "engine/SpreadsheetApplication.h"
 #include "engine/calc/CalcInstalled.h"
 

@@ -72,6 +72,7 @@ std::shared_ptr<Picture> CalcPictures::insert(const QString& path) {
         uno::Reference<beans::XPropertySet> shapeProperties(shape, uno::UNO_QUERY_THROW);
         shapeProperties->setPropertyValue("Graphic", uno::Any(graphic));
         state.shapes->add(shape);
+        state.appended.push_back(shape);
         shape->setSize(awt::Size(natural.width, natural.height));
 
         // Anchored to the cell as Calc's own Insert > Image does; anchoring moves the shape, so
@@ -93,17 +94,25 @@ std::shared_ptr<Picture> CalcPictures::insert(const QString& path) {
 SheetState& CalcPictures::refreshed() {
     SheetState& state = m_session->sheetState(m_page);
     const sal_Int32 count = state.page->getCount();
-    bool valid = state.scanned <= count;
-    if (valid && state.scanned > 0) {
-        uno::Reference<drawing::XShape> last(state.page->getByIndex(state.scanned - 1),
-                                             uno::UNO_QUERY);
-        valid = last.get() == state.lastScanned.get();
+    const auto known = state.scanned + static_cast<sal_Int32>(state.appended.size());
+    bool valid = known <= count;
+    if (valid && known > 0) {
+        // Removing, adding or reordering shapes in Calc changes the shape at this index.
+        uno::Reference<drawing::XShape> last(state.page->getByIndex(known - 1), uno::UNO_QUERY);
+        const auto& expected = state.appended.empty() ? state.lastScanned : state.appended.back();
+        valid = last.get() == expected.get();
     }
-    if (!valid) {
+    if (valid) {
+        for (const auto& shape : state.appended) {
+            state.pictures.push_back(state.scanned++);
+            state.lastScanned = shape;
+        }
+    } else {
         state.scanned = 0;
         state.pictures.clear();
         state.lastScanned.clear();
     }
+    state.appended.clear();
     for (sal_Int32 i = state.scanned; i < count; ++i) {
         uno::Reference<drawing::XShape> shape(state.page->getByIndex(i), uno::UNO_QUERY);
         if (shape.is() && shape->getShapeType() == kGraphicShape)

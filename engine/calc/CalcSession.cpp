@@ -3,6 +3,7 @@
 #include "InstanceRecord.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <com/sun/star/beans/NamedValue.hpp>
@@ -26,6 +27,9 @@ rtl::OUString fileUrl(const QString& path) {
 
 namespace {
 
+constexpr int kStartRetries = 4;
+constexpr auto kStartRetryPause = std::chrono::milliseconds(250);
+
 const QString kGoneText =
     QStringLiteral("The LibreOffice instance has ended; it no longer answers automation calls.");
 
@@ -43,6 +47,17 @@ uno::Reference<uno::XComponentContext> bootstrapLocal() {
         throw AutomationError(QStringLiteral("The UNO runtime could not be started: ") +
                               toQt(e.getMessage()));
     }
+}
+
+// The end of soffice's output, which says why it could not start.
+QString lastLines(const QString& logFile) {
+    QFile log(logFile);
+    if (!log.open(QIODevice::ReadOnly))
+        return QStringLiteral("(nothing)");
+    const qint64 tail = 400;
+    if (log.size() > tail)
+        log.seek(log.size() - tail);
+    return QString::fromLocal8Bit(log.readAll()).trimmed();
 }
 
 rtl::OUString connectUrl(const QString& pipeName) {
@@ -115,13 +130,14 @@ void CalcSession::startAndConnect() {
     m_process = std::make_unique<SofficeProcess>(launch);
     m_process->start();
     const auto deadline = std::chrono::steady_clock::now() + m_start->limit;
-    bool restarted = false;
+    int restarts = 0;
     while (!tryConnect()) {
         if (!m_process->running()) {
-            // A display that is briefly unreachable ends soffice at once; one more try is enough.
-            if (restarted)
+            // soffice ends at once when the display refuses it, as an X server does for a moment
+            // while it resets after its last client left; a few more tries get past that.
+            if (++restarts > kStartRetries || std::chrono::steady_clock::now() > deadline)
                 break;
-            restarted = true;
+            std::this_thread::sleep_for(kStartRetryPause * restarts);
             m_process->start();
         } else if (std::chrono::steady_clock::now() > deadline) {
             break;
@@ -129,13 +145,14 @@ void CalcSession::startAndConnect() {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (!m_desktop.is()) {
+        const bool ended = !m_process->running();
         m_process->stop(std::chrono::milliseconds(0));
         m_lost = true;
-        throw AutomationError(
-            QStringLiteral("LibreOffice could not be started within %1 seconds; its output is in "
-                           "%2.")
-                .arg(m_start->limit.count() / 1000.0)
-                .arg(launch.logFile));
+        throw AutomationError((ended ? QStringLiteral("LibreOffice ended while it was starting")
+                                     : QStringLiteral("LibreOffice did not start within %1 seconds")
+                                           .arg(m_start->limit.count() / 1000.0)) +
+                              QStringLiteral(". Its output, in %1, ends: %2")
+                                  .arg(launch.logFile, lastLines(launch.logFile)));
     }
     InstanceRecord(m_start->recordFile).add(m_pipeName);
 }

@@ -34,6 +34,9 @@ struct SheetState {
     sal_Int32 scanned = 0;
     uno::Reference<drawing::XShape> lastScanned;
     std::vector<sal_Int32> pictures;
+    // Pictures inserted through the interface since the last scan, in the order added.
+    std::vector<uno::Reference<drawing::XShape>> appended;
+
     std::optional<std::pair<sal_Int32, sal_Int32>> cursorCell;
 };
 

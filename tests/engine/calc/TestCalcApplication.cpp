@@ -83,7 +83,11 @@ void TestCalcApplication::initTestCase() {
     m_provider = std::make_unique<CalcApplicationProvider>(m_dir.filePath("state"));
     // One instance for every case: each case works in a workbook of its own.
     m_app = m_provider->create();
-    m_app->setDisplayAlerts(false);
+    try {
+        m_app->setDisplayAlerts(false);
+    } catch (const AutomationError& e) {
+        QFAIL(qPrintable(e.description()));
+    }
     const QString folder = m_dir.filePath("pictures");
     QDir().mkpath(folder);
     m_pictures = {
