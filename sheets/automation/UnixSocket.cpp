@@ -104,13 +104,16 @@ pid_t peerPid(int fd) {
 }
 
 bool sendAll(int fd, const char* data, size_t size) {
+    // A peer that stops reading must not hold the sender for ever.
+    int waitsLeft = 50;
     while (size > 0) {
         const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, 1000);
+            if (waitsLeft-- == 0 || ::poll(&p, 1, 100) < 0)
+                return false;
             continue;
         }
         if (n <= 0)

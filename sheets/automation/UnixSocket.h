@@ -41,7 +41,8 @@ qint64 peerUid(int fd);
 // The process id at the other end, or 0 when unknown.
 pid_t peerPid(int fd);
 
-// Sends everything; false when the other end is gone. Never raises SIGPIPE.
+// Sends everything; false when the other end is gone or has not read for about five seconds.
+// Never raises SIGPIPE.
 bool sendAll(int fd, const char* data, size_t size);
 
 enum class ReadResult { Done, Closed, TimedOut };
