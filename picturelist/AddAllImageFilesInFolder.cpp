@@ -44,7 +44,9 @@ void addAllImageFilesInFolder(PictureListModel& list, PointerState& pointer,
     FolderFiles files(list, yield);
     QStringList folders;
     g.line(112, [&] { folders = QStringList{folder + QLatin1Char('/')}; });
-    g.line(114, [&] { AddFolder::GetSubDirectories2016(folders, true, boxes, files.yield()); });
+    g.line(114, [&] {
+        AddFolder::GetSubDirectories2016(folders, true, boxes, files.yield(), files.cache());
+    });
     const QString pattern = QStringLiteral("*.") + answer;
     for (const QString& entry : std::as_const(folders))
         g.line(116, [&] { files.addFolder(entry, pattern); });

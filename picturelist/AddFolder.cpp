@@ -2,7 +2,7 @@
 
 #include "CollapseSeparators.h"
 #include "FileAttributes.h"
-#include "FolderReader.h"
+#include "FolderListing.h"
 #include "IsDirectory.h"
 #include "NaturalOrder.h"
 
@@ -25,11 +25,6 @@ namespace {
 
 enum class ListingOutcome { Complete, Unreadable, Failed };
 
-struct Subfolders {
-    std::vector<FolderReader::Entry> entries;
-    ListingOutcome outcome = ListingOutcome::Complete;
-};
-
 // Permission denied and path not found drop a folder from the scan; other failures keep it.
 ListingOutcome outcomeOf(int error) {
     switch (error) {
@@ -45,44 +40,40 @@ ListingOutcome outcomeOf(int error) {
     }
 }
 
-bool byName(const FolderReader::Entry& a, const FolderReader::Entry& b) {
-    return naturalLess(a.name, b.name);
-}
-
-Subfolders readSubfolders(const QString& folder) {
-    Subfolders result;
-    FolderReader reader(folder);
-    while (const std::optional<FolderReader::Entry> entry = reader.next()) {
-        bool isFolder = entry->type == DT_DIR;
-        if (entry->type == DT_LNK || entry->type == DT_UNKNOWN) {
-            const std::optional<struct stat> st = reader.status(*entry, true);
-            isFolder = st && S_ISDIR(st->st_mode);
-        }
-        if (isFolder)
-            result.entries.push_back(*entry);
-    }
-    std::sort(result.entries.begin(), result.entries.end(), byName);
-    result.outcome = outcomeOf(reader.error());
-    return result;
-}
-
-bool isSkippedSubfolderName(const FolderReader::Entry& entry) {
+bool isSkippedSubfolderName(const ListedEntry& entry) {
     return entry.name.size() >= ScanLimit::kMaxPath || !entry.representable ||
            HasUnsafeCharacters(entry.name) || entry.name.contains(QLatin1Char('?')) ||
            entry.name == QLatin1String(".") || entry.name == QLatin1String("..");
 }
 
-// Appends the subfolders of folder to found; returns how the listing ended. Failures here are
-// handled locally and never reported.
-ListingOutcome appendSubfolders(const QString& folder, QStringList& found, const Yield& yield) {
+// The subfolders of a listing in name order.
+std::vector<const ListedEntry*> subfoldersOf(const FolderListing& listing) {
+    std::vector<const ListedEntry*> folders;
+    for (const ListedEntry& entry : listing.entries) {
+        if (entry.kind == ListedEntry::Kind::Folder)
+            folders.push_back(&entry);
+    }
+    std::sort(folders.begin(), folders.end(), [](const ListedEntry* a, const ListedEntry* b) {
+        return naturalLess(a->name, b->name);
+    });
+    return folders;
+}
+
+// Appends the subfolders of folder (ending in "/") to found; returns how the listing ended.
+// Failures here are handled locally and never reported.
+ListingOutcome appendSubfolders(const QString& folder, QStringList& found, const Yield& yield,
+                                FolderCache* cache) {
     try {
-        const Subfolders subfolders = readSubfolders(folder);
-        for (const FolderReader::Entry& entry : subfolders.entries) {
+        FolderListing listing = readFolder(folder);
+        const ListingOutcome outcome = outcomeOf(listing.error);
+        for (const ListedEntry* entry : subfoldersOf(listing)) {
             yield();
-            if (!isSkippedSubfolderName(entry))
-                found.append(folder + entry.name + QLatin1Char('/'));
+            if (!isSkippedSubfolderName(*entry))
+                found.append(folder + entry->name + QLatin1Char('/'));
         }
-        return subfolders.outcome;
+        if (cache && outcome == ListingOutcome::Complete)
+            cache->store(folder.chopped(1), std::move(listing));
+        return outcome;
     } catch (...) {
         return ListingOutcome::Failed;
     }
@@ -92,25 +83,47 @@ bool isLeftOut(const QString& folder) {
     return !isRootFolder(folder) && isHiddenSystemFolder(folder);
 }
 
-} // namespace
+// A folder list with what is known of each entry: 1 a folder, 0 not, -1 not yet asked. A walk
+// asks once per entry; a folder that vanishes later in the walk is found empty by the file pass.
+struct FolderList {
+    QStringList& paths;
+    std::vector<signed char> known;
 
-void GetSubDirectories2016(QStringList& folders, bool recurse, platform::MessageBoxService& boxes,
-                           const Yield& yield) {
+    explicit FolderList(QStringList& p) : paths(p), known(size_t(p.size()), -1) {}
+    bool isDirectory(qsizetype k) {
+        if (known[size_t(k)] < 0)
+            known[size_t(k)] = IsDirectory(paths.at(k)) ? 1 : 0;
+        return known[size_t(k)] == 1;
+    }
+    void removeAt(qsizetype k) {
+        paths.removeAt(k);
+        known.erase(known.begin() + k);
+    }
+    void append(const QString& path, signed char isDirectory) {
+        paths.append(path);
+        known.push_back(isDirectory);
+    }
+};
+
+void walk(FolderList& folders, bool recurse, platform::MessageBoxService& boxes, const Yield& yield,
+          FolderCache* cache) {
     using guard::GuardedProcedure;
     guard::Guard g(GuardedProcedure::GetSubDirectories2016, boxes);
-    QStringList found;
-    g.line(100, [&] { found.reserve(folders.size()); });
-    for (qsizetype k = 0; k < folders.size(); ++k) {
-        const QString folder = folders.at(k);
-        if (g.test(102, [&] { return !IsDirectory(folder); }))
+    QStringList foundPaths;
+    FolderList found(foundPaths);
+    for (qsizetype k = 0; k < folders.paths.size(); ++k) {
+        const QString folder = folders.paths.at(k);
+        if (g.test(102, [&] { return !folders.isDirectory(k); }))
             continue;
         if (g.test(104, [&] { return folder.size() >= ScanLimit::kMaxPath; }))
             continue;
         g.line(106, yield);
         if (g.test(108, [&] { return isLeftOut(folder); }))
             continue;
-        if (appendSubfolders(folder, found, yield) == ListingOutcome::Unreadable) {
-            const qsizetype at = folders.indexOf(folder);
+        const ListingOutcome outcome = appendSubfolders(folder, foundPaths, yield, cache);
+        found.known.resize(size_t(foundPaths.size()), -1);
+        if (outcome == ListingOutcome::Unreadable) {
+            const qsizetype at = folders.paths.indexOf(folder);
             if (at >= 0) {
                 folders.removeAt(at);
                 if (at <= k)
@@ -118,15 +131,23 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, platform::Message
             }
         }
     }
-    if (g.test(110, [&] { return recurse && !found.isEmpty(); }))
-        g.line(112, [&] { GetSubDirectories2016(found, true, boxes, yield); });
-    for (const QString& folder : std::as_const(found)) {
-        if (!g.test(114, [&] { return IsDirectory(folder); }))
+    if (g.test(110, [&] { return recurse && !foundPaths.isEmpty(); }))
+        g.line(112, [&] { walk(found, true, boxes, yield, cache); });
+    for (qsizetype k = 0; k < foundPaths.size(); ++k) {
+        if (!g.test(114, [&] { return found.isDirectory(k); }))
             continue;
         g.line(116, yield);
-        if (g.test(118, [&] { return !isLeftOut(folder); }))
-            g.line(120, [&] { folders.append(folder); });
+        if (g.test(118, [&] { return !isLeftOut(foundPaths.at(k)); }))
+            g.line(120, [&] { folders.append(foundPaths.at(k), 1); });
     }
+}
+
+} // namespace
+
+void GetSubDirectories2016(QStringList& folders, bool recurse, platform::MessageBoxService& boxes,
+                           const Yield& yield, FolderCache* cache) {
+    FolderList list(folders);
+    walk(list, recurse, boxes, yield, cache);
 }
 
 bool matchesPattern(const QString& name, const QString& pattern) {
@@ -154,22 +175,17 @@ bool matchesPattern(const QString& name, const QString& pattern) {
     return p == pattern.size();
 }
 
-std::vector<FoundFile> listFoundFiles(const QString& folder, const QString& pattern) {
+std::vector<FoundFile> listFoundFiles(const QString& folder, const QString& pattern,
+                                      FolderCache* cache) {
+    std::optional<FolderListing> listing;
+    if (cache)
+        listing = cache->take(folder);
+    if (!listing)
+        listing = readFolder(folder);
     std::vector<FoundFile> found;
-    FolderReader reader(folder);
-    while (const std::optional<FolderReader::Entry> entry = reader.next()) {
-        // A name that no path text can carry cannot be opened by its path: not an existing file.
-        if (!entry->representable || !matchesPattern(entry->name, pattern))
-            continue;
-        const std::optional<struct stat> target = reader.status(*entry, true);
-        if (!target || !S_ISREG(target->st_mode))
-            continue;
-        bool isLink = entry->type == DT_LNK;
-        if (entry->type == DT_UNKNOWN) {
-            const std::optional<struct stat> own = reader.status(*entry, false);
-            isLink = own && S_ISLNK(own->st_mode);
-        }
-        found.push_back({entry->name, attributeValue(entry->name, isLink, *target)});
+    for (ListedEntry& entry : listing->entries) {
+        if (entry.kind == ListedEntry::Kind::File && matchesPattern(entry.name, pattern))
+            found.push_back({std::move(entry.name), entry.hiddenPlain});
     }
     std::sort(found.begin(), found.end(),
               [](const FoundFile& a, const FoundFile& b) { return naturalLess(a.name, b.name); });
@@ -199,12 +215,12 @@ bool HasUnsafeCharacters(const QString& name) {
     return false;
 }
 
-QStringList imagePathsInFolder(const QString& folder, const QString& pattern) {
+QStringList imagePathsInFolder(const QString& folder, const QString& pattern, FolderCache* cache) {
     QStringList paths;
-    for (const FoundFile& file : listFoundFiles(folder, pattern)) {
+    for (const FoundFile& file : listFoundFiles(folder, pattern, cache)) {
         if (file.name.startsWith(QLatin1Char('~')))
             continue;
-        if (file.attributes == AttributeRule::kHiddenArchiveFile)
+        if (file.hiddenPlain)
             continue;
         paths.append(CollapseSeparators(folder + QLatin1Char('/') + file.name));
     }

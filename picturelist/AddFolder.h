@@ -11,6 +11,10 @@ class DialogService;
 class MessageBoxService;
 } // namespace tamblor::platform
 
+namespace tamblor::picturelist {
+class FolderCache;
+}
+
 namespace tamblor::picturelist::AddFolder {
 
 // Limits of the folder walk.
@@ -28,20 +32,23 @@ QString BrowseForFolder(platform::DialogService& dialogs, const QString& prompt,
 // each level grouped by parent in the parents' order. Hidden system folders, names that no path
 // can carry safely, and everything below them are left out; a folder that cannot be listed
 // (permission denied, vanished) is removed without a message. Other failures show the error
-// report and the pass goes on.
+// report and the pass goes on. A cache keeps what the walk read for the file pass after it.
 void GetSubDirectories2016(QStringList& folders, bool recurse, platform::MessageBoxService& boxes,
-                           const Yield& yield);
+                           const Yield& yield, FolderCache* cache = nullptr);
 
-// A file that a listing found: its name and its attribute value.
+// A file that a listing found.
 struct FoundFile {
     QString name;
-    int attributes = 0;
+    // Hidden and otherwise a plain writable file (attribute value 34): never added to the list.
+    bool hiddenPlain = false;
 };
 
 // The existing files of a folder (with or without trailing "/") whose names match the wildcard
 // pattern, hidden files included, in natural name order. Folders, devices, FIFOs and sockets are
-// never listed and never opened.
-std::vector<FoundFile> listFoundFiles(const QString& folder, const QString& pattern);
+// never listed and never opened. A cache that holds the folder's listing is used instead of the
+// file system.
+std::vector<FoundFile> listFoundFiles(const QString& folder, const QString& pattern,
+                                      FolderCache* cache = nullptr);
 // The names of listFoundFiles; empty when nothing matched.
 QStringList ListFilesInFolder(const QString& folder, const QString& pattern);
 
@@ -58,6 +65,7 @@ bool matchesPattern(const QString& name, const QString& pattern);
 // The picture list texts for the files of one folder (without trailing "/") that match the
 // pattern: names beginning with "~" and hidden files that are otherwise plain (attribute value
 // 34) are left out; each path is folder + "/" + name with its separators collapsed.
-QStringList imagePathsInFolder(const QString& folder, const QString& pattern);
+QStringList imagePathsInFolder(const QString& folder, const QString& pattern,
+                               FolderCache* cache = nullptr);
 
 } // namespace tamblor::picturelist::AddFolder

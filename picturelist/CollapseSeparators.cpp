@@ -3,6 +3,8 @@
 namespace tamblor::picturelist {
 
 QString CollapseSeparators(const QString& path) {
+    if (!path.contains(QLatin1String("//")))
+        return path;
     QString out;
     out.reserve(path.size());
     const QChar slash(QLatin1Char('/'));

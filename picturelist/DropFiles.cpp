@@ -16,7 +16,7 @@ void dropFiles(PictureListModel& list, const QStringList& paths, platform::Messa
                 continue;
             }
             QStringList folders{path + QLatin1Char('/')};
-            AddFolder::GetSubDirectories2016(folders, true, boxes, files.yield());
+            AddFolder::GetSubDirectories2016(folders, true, boxes, files.yield(), files.cache());
             for (const QString& entry : std::as_const(folders))
                 files.addFolder(entry, QStringLiteral("*.*"));
         } catch (...) {

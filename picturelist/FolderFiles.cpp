@@ -5,8 +5,8 @@
 namespace tamblor::picturelist {
 
 namespace {
-// How long a listing runs before the window gets a turn.
-constexpr qint64 kYieldEveryMs = 40;
+// The longest stretch between two turns of the window.
+constexpr qint64 kYieldEveryMs = 15;
 } // namespace
 
 FolderFiles::FolderFiles(PictureListModel& list, const Yield& yield)
@@ -14,20 +14,26 @@ FolderFiles::FolderFiles(PictureListModel& list, const Yield& yield)
     m_sinceYield.start();
 }
 
+void FolderFiles::yieldNow() {
+    m_appender.flush();
+    m_yielded = true;
+    if (m_yield)
+        m_yield();
+    m_sinceYield.restart();
+}
+
 Yield FolderFiles::yield() {
     return [this] {
-        m_appender.flush();
-        m_sinceYield.restart();
-        if (m_yield)
-            m_yield();
+        if (!m_yielded || m_sinceYield.elapsed() >= kYieldEveryMs)
+            yieldNow();
     };
 }
 
 void FolderFiles::addFolder(const QString& folderEntry, const QString& pattern) {
-    const QString folder = folderEntry.left(folderEntry.size() - 1);
-    m_appender.add(AddFolder::imagePathsInFolder(folder, pattern));
+    const QString folder = folderEntry.chopped(1);
+    m_appender.add(AddFolder::imagePathsInFolder(folder, pattern, &m_cache));
     if (m_sinceYield.elapsed() >= kYieldEveryMs)
-        yield()();
+        yieldNow();
 }
 
 } // namespace tamblor::picturelist

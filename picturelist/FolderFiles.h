@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BatchAppender.h"
+#include "FolderListing.h"
 #include "Yield.h"
 
 #include <QElapsedTimer>
@@ -8,14 +9,17 @@
 
 namespace tamblor::picturelist {
 
-// Appends the files of scanned folders in batches. Between folders it lets the window repaint
-// now and then, so a long listing never freezes it, and every yield shows what was found so far.
+// Appends the files of scanned folders in batches. Every yield shows what was found so far; the
+// window gets its turn at the first yield and then every few milliseconds, often enough to
+// repaint smoothly, and the file pass gives it turns too, so a long listing never freezes it.
 class FolderFiles {
 public:
     FolderFiles(PictureListModel& list, const Yield& yield);
 
-    // A yield that first shows the pending entries.
+    // The yield for the folder walk.
     Yield yield();
+    // What the walk read, for the file pass.
+    FolderCache* cache() { return &m_cache; }
     // Appends the list texts for the files of one folder entry (ending in "/").
     void addFolder(const QString& folderEntry, const QString& pattern);
     // Appends one text as it is.
@@ -23,9 +27,13 @@ public:
     void flush() { m_appender.flush(); }
 
 private:
+    void yieldNow();
+
     BatchAppender m_appender;
     const Yield& m_yield;
+    FolderCache m_cache;
     QElapsedTimer m_sinceYield;
+    bool m_yielded = false;
 };
 
 } // namespace tamblor::picturelist

@@ -64,6 +64,10 @@ std::optional<FolderReader::Entry> FolderReader::next() {
     }
 }
 
+bool FolderReader::searchable() const {
+    return m_dir && ::faccessat(::dirfd(m_dir), ".", X_OK, AT_EACCESS) == 0;
+}
+
 std::optional<struct stat> FolderReader::status(const Entry& entry, bool follow) const {
     if (!m_dir)
         return std::nullopt;

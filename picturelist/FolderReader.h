@@ -32,6 +32,8 @@ public:
     int error() const { return m_error; }
     // The next entry other than "." and "..", or nothing at the end or on a read error.
     std::optional<Entry> next();
+    // True when entries of the folder can be reached (search permission).
+    bool searchable() const;
     // Status of an entry, following symbolic links when follow is true.
     std::optional<struct stat> status(const Entry& entry, bool follow) const;
 
