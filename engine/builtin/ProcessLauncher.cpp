@@ -33,6 +33,10 @@ struct LaunchReport {
         ::fcntl(3, F_SETFD, 0);
     else
         ::dup2(passedFd, 3); // dup2 clears close-on-exec
+    // Nothing else of the caller's leaks into a process that may outlive it.
+    if (report > 4)
+        ::close_range(4, unsigned(report) - 1, 0);
+    ::close_range(unsigned(report) + 1, ~0U, 0);
     ::execv(program, argv);
     const int error = errno;
     (void)!::write(report, &error, sizeof error);

@@ -34,7 +34,10 @@ int main(int argc, char* argv[]) {
     // The instance's lifetime decides when it ends, not its last window.
     QApplication::setQuitOnLastWindowClosed(false);
     tamblor::sheets::app::SheetsProcess process(parseOptions(QApplication::arguments()));
-    QObject::connect(&process, &tamblor::sheets::app::SheetsProcess::finished, &application,
-                     &QCoreApplication::quit, Qt::QueuedConnection);
+    // exit(), not quit(): quitting first asks every window to close, which would put the
+    // unsaved-changes question to an instance that has already decided to end.
+    QObject::connect(
+        &process, &tamblor::sheets::app::SheetsProcess::finished, &application,
+        [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     return application.exec();
 }

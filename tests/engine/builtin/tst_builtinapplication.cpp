@@ -194,6 +194,8 @@ void TestBuiltinApplication::aVisibleInstanceStaysAndIsFoundByAttach() {
     auto instance = m_processes->start();
     const pid_t pid = instance.channel->processId();
     instance.application->workbooks()->add();
+    instance.application->activeSheet()->pictures()->insert(
+        testing::writePicture(m_files->filePath("a.png"), QSize(8, 8), 96));
     instance.application->setVisible(true);
     instance = {};
     QTest::qWait(300);
@@ -204,6 +206,7 @@ void TestBuiltinApplication::aVisibleInstanceStaysAndIsFoundByAttach() {
     QCOMPARE(attached.application->name(), QStringLiteral("Tamblor Sheets"));
     QCOMPARE(attached.application->sheets()->item(1)->name(), QStringLiteral("Sheet1"));
     QVERIFY(engine::isExcelRunning(provider));
+    // Quit ends it at once, unsaved picture and all: no question to anyone.
     attached.channel->call(kApplicationHandle, "Quit", CallKind::Get, {});
     QVERIFY(testing::waitUntilGone(pid));
     QVERIFY_THROWS_EXCEPTION(AutomationError, provider.attach());
