@@ -9,7 +9,12 @@
 #include "help/Help.h"
 #include "help/SampleFiles.h"
 #include "options/InsertOptions.h"
+#include "picturelist/AddAllImageFilesInFolder.h"
+#include "picturelist/AddImageFiles.h"
+#include "picturelist/DropFiles.h"
+#include "picturelist/ListReordering.h"
 #include "picturelist/PictureListView.h"
+#include "picturelist/PointerPolicy.h"
 #include "platform/FileFound.h"
 #include "platform/MessageBoxService.h"
 
@@ -54,6 +59,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
     connect(PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
     connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
     m_pointer.setListener([this](picturelist::MousePointer p) { showPointer(p); });
+    connectPictureList();
 }
 
 Form1::~Form1() = default;
@@ -230,7 +236,51 @@ void Form1::yield() {
     QCoreApplication::processEvents();
 }
 
+void Form1::connectPictureList() {
+    connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
+    connect(PushButton4, &QPushButton::clicked, this, &Form1::PushButton4_Click);
+    connect(PushButton5, &QPushButton::clicked, this, &Form1::PushButton5_Click);
+    connect(PushButton6, &QPushButton::clicked, this, &Form1::PushButton6_Click);
+    connect(PushButton8, &QPushButton::clicked, this, &Form1::PushButton8_Click);
+    connect(ListView1, &picturelist::PictureListView::filesDropped, this,
+            &Form1::ListView1_OLEDragDrop);
+    auto* policy = new picturelist::PointerPolicy(m_pointer, this);
+    for (QPushButton* b : {PushButton1, PushButton2, PushButton3, PushButton4, PushButton5,
+                           PushButton6, PushButton7, PushButton8, PushButton9})
+        policy->watchPushButton(b);
+    for (QWidget* w : std::initializer_list<QWidget*>{this, Frame1, Frame2, Option1, Option2,
+                                                      Option3, Option4, Option5, Option6})
+        policy->watchBackground(w);
+}
+
+void Form1::PushButton1_Click() {
+    picturelist::addImageFiles(ListView1->list(), m_services.dialogs, m_services.boxes);
+}
+
+void Form1::PushButton4_Click() {
+    picturelist::addAllImageFilesInFolder(ListView1->list(), m_pointer, m_services.dialogs,
+                                          m_services.settings, m_services.boxes,
+                                          [this] { yield(); });
+}
+
+void Form1::PushButton5_Click() {
+    picturelist::moveUp(*ListView1, m_pointer, m_services.boxes);
+}
+
+void Form1::PushButton6_Click() {
+    picturelist::moveDown(*ListView1, m_pointer, m_services.boxes);
+}
+
+void Form1::PushButton8_Click() {
+    picturelist::clearList(*ListView1, m_pointer, m_services.boxes);
+}
+
+void Form1::ListView1_OLEDragDrop(const QStringList& paths) {
+    picturelist::dropFiles(ListView1->list(), paths, m_services.boxes, [this] { yield(); });
+}
+
 void Form1::showPointer(picturelist::MousePointer pointer) {
+    ListView1->refreshCursor();
     switch (pointer) {
     case picturelist::MousePointer::Default:
         unsetCursor();

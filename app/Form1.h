@@ -63,9 +63,15 @@ public:
 
     // The start-up sequence; runs before the window is shown.
     void Form_Load();
+    void PushButton1_Click();
     void PushButton2_Click();
+    void PushButton4_Click();
+    void PushButton5_Click();
+    void PushButton6_Click();
     void PushButton7_Click();
+    void PushButton8_Click();
     void PushButton9_Click();
+    void ListView1_OLEDragDrop(const QStringList& paths);
 
     // The pointer picture loaded from the program folder, if any.
     const std::optional<QCursor>& customPointer() const { return m_customPointer; }
@@ -113,6 +119,7 @@ private:
     void yield() override;
 
     void showPointer(picturelist::MousePointer pointer);
+    void connectPictureList();
     void createControls();
     void restoreOption(QRadioButton* option, platform::SettingKey key);
 
