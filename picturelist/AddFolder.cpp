@@ -160,7 +160,7 @@ bool matchesPattern(const QString& name, const QString& pattern) {
             starP = p++;
             starN = n;
         } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') ||
-                                          pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+                                          foldedCase(pattern[p]) == foldedCase(name[n]))) {
             ++p;
             ++n;
         } else if (starP >= 0) {

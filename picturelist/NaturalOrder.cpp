@@ -38,8 +38,8 @@ int naturalCompare(const QString& a, const QString& b) {
                 return c;
             continue;
         }
-        const QChar x = a[i].toCaseFolded();
-        const QChar y = b[j].toCaseFolded();
+        const QChar x = foldedCase(a[i]);
+        const QChar y = foldedCase(b[j]);
         if (x != y)
             return x < y ? -1 : 1;
         ++i;

@@ -9,4 +9,12 @@ namespace tamblor::picturelist {
 // comparison, so the order is total and listings are deterministic.
 bool naturalLess(const QString& a, const QString& b);
 
+// A character with letter case folded away; ASCII, by far the most common, without a table look-up.
+inline QChar foldedCase(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    return c.toCaseFolded();
+}
+
 } // namespace tamblor::picturelist
