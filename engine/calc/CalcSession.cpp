@@ -13,6 +13,7 @@
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/sheet/XActivationBroadcaster.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <csignal>
 #include <cstdlib>
@@ -232,6 +233,34 @@ CalcDocument::CalcDocument(const uno::Reference<frame::XModel>& m)
     auto controller = model->getCurrentController();
     view.set(controller, uno::UNO_QUERY_THROW);
     selector.set(controller, uno::UNO_QUERY_THROW);
+    uno::Reference<sheet::XActivationBroadcaster> broadcaster(controller, uno::UNO_QUERY);
+    if (broadcaster.is()) {
+        m_listener = new ActiveSheetListener;
+        broadcaster->addActivationEventListener(m_listener.get());
+    }
+}
+
+CalcDocument::~CalcDocument() {
+    if (!m_listener.is())
+        return;
+    try {
+        uno::Reference<sheet::XActivationBroadcaster> broadcaster(view, uno::UNO_QUERY);
+        if (broadcaster.is())
+            broadcaster->removeActivationEventListener(m_listener.get());
+    } catch (const uno::Exception&) {
+        // The document or the instance is gone, and the listener with it.
+    }
+}
+
+const CalcDocument::ActiveSheet& CalcDocument::activeSheet() {
+    // Without a listener every call asks; with one, only after a reported change. The flag is
+    // taken before asking, so a change during the question is not lost.
+    const bool changed = !m_listener.is() || m_listener->takeChanged();
+    if (changed || !m_active.sheet.is()) {
+        m_active.sheet = view->getActiveSheet();
+        m_active.page = drawPageOf(m_active.sheet);
+    }
+    return m_active;
 }
 
 std::shared_ptr<CalcDocument> CalcSession::adopt(const uno::Reference<frame::XModel>& model) {
@@ -251,18 +280,10 @@ std::shared_ptr<CalcDocument> CalcSession::activeDocument() {
     return adopt(current);
 }
 
-namespace {
-
 uno::Reference<container::XIndexAccess>
 drawPageOf(const uno::Reference<sheet::XSpreadsheet>& sheet) {
     uno::Reference<drawing::XDrawPageSupplier> supplier(sheet, uno::UNO_QUERY_THROW);
     return uno::Reference<container::XIndexAccess>(supplier->getDrawPage(), uno::UNO_QUERY_THROW);
-}
-
-} // namespace
-
-SheetState& CalcSession::sheetState(const uno::Reference<sheet::XSpreadsheet>& sheet) {
-    return sheetState(drawPageOf(sheet));
 }
 
 SheetState& CalcSession::sheetState(const uno::Reference<container::XIndexAccess>& page) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActiveSheetListener.h"
 #include "SofficeProcess.h"
 #include "UnoSupport.h"
 #include "engine/AutomationError.h"
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <rtl/ref.hxx>
 #include <vector>
 
 namespace tamblor::engine::calc {
@@ -16,13 +18,32 @@ namespace tamblor::engine::calc {
 // One document as the interface works on it, with the interfaces of it that every call needs.
 struct CalcDocument {
     explicit CalcDocument(const uno::Reference<frame::XModel>& model);
+    ~CalcDocument();
+    CalcDocument(const CalcDocument&) = delete;
+    CalcDocument& operator=(const CalcDocument&) = delete;
+
+    struct ActiveSheet {
+        uno::Reference<sheet::XSpreadsheet> sheet;
+        uno::Reference<container::XIndexAccess> page;
+    };
+    // The active sheet and its draw page, asked of Calc again only after it reported a change.
+    const ActiveSheet& activeSheet();
+
     uno::Reference<frame::XModel> model;
     uno::Reference<sheet::XSpreadsheetDocument> spreadsheet;
     uno::Reference<lang::XMultiServiceFactory> factory;
     uno::Reference<util::XModifiable> modifiable;
     uno::Reference<sheet::XSpreadsheetView> view;
     uno::Reference<view::XSelectionSupplier> selector;
+
+private:
+    rtl::Reference<ActiveSheetListener> m_listener;
+    ActiveSheet m_active;
 };
+
+// The draw page of a sheet; Calc keeps one page object per sheet, so it identifies the sheet.
+uno::Reference<container::XIndexAccess>
+drawPageOf(const uno::Reference<sheet::XSpreadsheet>& sheet);
 
 // What the session keeps about one sheet, found by its draw page (Calc hands out a new sheet
 // object at every call, but keeps one draw page object per sheet): the pictures on it in draw-page
@@ -99,7 +120,6 @@ public:
     void setSelectedPicture(SelectedPicture picture) { m_selected = std::move(picture); }
     const SelectedPicture& selectedPicture() const { return m_selected; }
 
-    SheetState& sheetState(const uno::Reference<sheet::XSpreadsheet>& sheet);
     SheetState& sheetState(const uno::Reference<container::XIndexAccess>& page);
     void forgetSheet(const uno::Reference<sheet::XSpreadsheet>& sheet);
 

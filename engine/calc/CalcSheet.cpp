@@ -7,8 +7,10 @@
 namespace tamblor::engine::calc {
 
 CalcSheet::CalcSheet(std::shared_ptr<CalcSession> session, std::shared_ptr<CalcDocument> document,
-                     uno::Reference<sheet::XSpreadsheet> sheet)
-    : m_session(std::move(session)), m_document(std::move(document)), m_sheet(std::move(sheet)) {}
+                     uno::Reference<sheet::XSpreadsheet> sheet,
+                     uno::Reference<container::XIndexAccess> page)
+    : m_session(std::move(session)), m_document(std::move(document)), m_sheet(std::move(sheet)),
+      m_page(std::move(page)) {}
 
 QString CalcSheet::name() {
     return m_session->call([&] {
@@ -39,8 +41,10 @@ void CalcSheet::setName(const QString& name) {
 
 std::shared_ptr<Pictures> CalcSheet::pictures() {
     return m_session->call([&] {
-        return std::make_shared<CalcPictures>(m_session, m_document, m_sheet,
-                                              m_session->sheetState(m_sheet).page);
+        if (!m_page.is())
+            m_page = drawPageOf(m_sheet);
+        m_session->sheetState(m_page);
+        return std::make_shared<CalcPictures>(m_session, m_document, m_sheet, m_page);
     });
 }
 

@@ -8,7 +8,8 @@ namespace tamblor::engine::calc {
 class CalcSheet : public Sheet {
 public:
     CalcSheet(std::shared_ptr<CalcSession> session, std::shared_ptr<CalcDocument> document,
-              uno::Reference<sheet::XSpreadsheet> sheet);
+              uno::Reference<sheet::XSpreadsheet> sheet,
+              uno::Reference<container::XIndexAccess> page = {});
 
     QString name() override;
     void setName(const QString& name) override;
@@ -19,6 +20,8 @@ private:
     std::shared_ptr<CalcSession> m_session;
     std::shared_ptr<CalcDocument> m_document;
     uno::Reference<sheet::XSpreadsheet> m_sheet;
+    // Its draw page, once known.
+    uno::Reference<container::XIndexAccess> m_page;
 };
 
 } // namespace tamblor::engine::calc

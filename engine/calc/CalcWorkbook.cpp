@@ -11,8 +11,8 @@ CalcWorkbook::CalcWorkbook(std::shared_ptr<CalcSession> session,
 
 std::shared_ptr<Sheet> CalcWorkbook::activeSheet() {
     return m_session->call([&] {
-        return std::make_shared<CalcSheet>(m_session, m_document,
-                                           m_document->view->getActiveSheet());
+        const auto& active = m_document->activeSheet();
+        return std::make_shared<CalcSheet>(m_session, m_document, active.sheet, active.page);
     });
 }
 

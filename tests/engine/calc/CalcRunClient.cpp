@@ -1,10 +1,10 @@
-// Makes one visible run in a new Calc instance, prints the instance's pipe name and exits, as
-// the program does when the user's run ends.
+// Makes one visible run in a new Calc instance, prints the instance's pipe name and ends.
 #include "CalcTestSupport.h"
 #include "engine/calc/CalcApplicationProvider.h"
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace tamblor::engine;
 
@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
             app->setVisible(true);
         }
         std::printf("%s\n", qPrintable(calctest::calcOf(*app).session()->pipeName()));
+        std::fflush(stdout);
+        // Ends at once, as the program does when its window closes: nothing is let go in order,
+        // so Calc keeps whatever this client registered with it.
+        std::_Exit(0);
     } catch (const AutomationError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;

@@ -54,6 +54,7 @@ private slots:
     void oneSheetRunPlacesThePictures();
     void oneSheetPerFileRunNamesAndOrdersTheSheets();
     void picturesGoToTheCursorCellAndAreAnchoredThere();
+    void theActiveSheetFollowsASwitchMadeInCalc();
     void everyChangeMarksTheWorkbookModified_data();
     void everyChangeMarksTheWorkbookModified();
     void refusedSheetNamesRaiseAndKeepTheOldName_data();
@@ -208,6 +209,21 @@ void TestCalcApplication::picturesGoToTheCursorCellAndAreAnchoredThere() {
         QCOMPARE(box.y, corner.Y);
         QVERIFY(box.anchoredToCell);
     }
+}
+
+void TestCalcApplication::theActiveSheetFollowsASwitchMadeInCalc() {
+    m_app->activeSheet()->pictures()->insert(m_pictures[0].path);
+    m_app->sheets()->add();
+    QCOMPARE(m_app->activeSheet()->name(), QString("Sheet2"));
+
+    // As a user clicking the tab of Sheet1 between two calls.
+    auto document = activeDocument();
+    document->view->setActiveSheet(sheetNamed(*document, "Sheet1"));
+    QCOMPARE(m_app->activeSheet()->name(), QString("Sheet1"));
+    m_app->activeWorkbook()->activeSheet()->pictures()->insert(m_pictures[1].path);
+    QCOMPARE(m_app->activeSheet()->pictures()->count(), 2);
+    QCOMPARE(graphicShapes(sheetNamed(*document, "Sheet1")).size(), size_t(2));
+    QVERIFY(graphicShapes(sheetNamed(*document, "Sheet2")).empty());
 }
 
 void TestCalcApplication::everyChangeMarksTheWorkbookModified_data() {

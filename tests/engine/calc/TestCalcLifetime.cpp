@@ -131,8 +131,17 @@ void TestCalcLifetime::aVisibleRunOutlivesItsClientWithTheWorkbookShownModifiedA
     QVERIFY2(ui.contains("private:resource/menubar/menubar"), qPrintable(ui.join(' ')));
     QVERIFY2(ui.contains("private:resource/toolbar/standardbar"), qPrintable(ui.join(' ')));
 
+    // Calc tells the ended client's listeners of a sheet switch; that must not harm the instance.
+    auto sheets = document.spreadsheet->getSheets();
+    sheets->insertNewByName("Another", 0);
+    document.view->setActiveSheet(
+        uno::Reference<sheet::XSpreadsheet>(sheets->getByName("Another"), uno::UNO_QUERY_THROW));
+    document.view->setActiveSheet(
+        uno::Reference<sheet::XSpreadsheet>(sheets->getByName("Sheet1"), uno::UNO_QUERY_THROW));
+    QCOMPARE(sheetNamesInOrder(document), QStringList({"Another", "Sheet1"}));
     attached.reset();
     session.reset();
+    QVERIFY(instanceAnswers(pipe));
     endInstance(pipe);
     QVERIFY(!instanceAnswers(pipe));
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "UnoSupport.h"
+
+#include <atomic>
+#include <com/sun/star/sheet/XActivationEventListener.hpp>
+#include <cppuhelper/implbase1.hxx>
+
+namespace tamblor::engine::calc {
+
+// Told by Calc whenever a document's active sheet changes, by the user or through UNO, so that
+// the active sheet need not be asked for at every call. Calc calls it from a bridge thread.
+class ActiveSheetListener : public cppu::WeakImplHelper1<sheet::XActivationEventListener> {
+public:
+    // True once, after each change (and at first).
+    bool takeChanged() { return m_changed.exchange(false); }
+
+    void SAL_CALL activeSpreadsheetChanged(const sheet::ActivationEvent&) override {
+        m_changed = true;
+    }
+    void SAL_CALL disposing(const lang::EventObject&) override { m_changed = true; }
+
+private:
+    std::atomic<bool> m_changed{true};
+};
+
+} // namespace tamblor::engine::calc
