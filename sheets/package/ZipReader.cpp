@@ -111,10 +111,12 @@ std::shared_ptr<ZipReader> ZipReader::openFile(const QString& path) {
 }
 
 std::shared_ptr<ZipReader> ZipReader::openBytes(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        throw ModelError(QStringLiteral("The file is not a workbook: it is empty."));
     zip_error_t error;
     zip_error_init(&error);
     // The source keeps its own copy, so the reader does not depend on the caller's buffer.
-    void* copy = std::malloc(size_t(std::max<qsizetype>(1, bytes.size())));
+    void* copy = std::malloc(size_t(bytes.size()));
     std::memcpy(copy, bytes.constData(), size_t(bytes.size()));
     zip_source_t* source = zip_source_buffer_create(copy, zip_uint64_t(bytes.size()), 1, &error);
     if (!source) {
