@@ -101,7 +101,8 @@ private:
 class ReadFile {
 public:
     explicit ReadFile(const QString& path)
-        : m_fd(::open(QFile::encodeName(path), O_RDONLY | O_CLOEXEC)) {}
+        // Non-blocking, so that a named pipe is refused instead of waited on.
+        : m_fd(::open(QFile::encodeName(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
     ~ReadFile() {
         if (m_fd >= 0)
             ::close(m_fd);

@@ -28,7 +28,8 @@ QString zipErrorText(zip_error_t* error) {
 // An unnamed temporary copy of the file, open for reading from its start.
 FILE* privateCopy(const QString& path) {
     QByteArray name = QFile::encodeName(path);
-    int from = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe is refused instead of waited on.
+    int from = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat status {};
     if (from < 0 || ::fstat(from, &status) != 0 || !S_ISREG(status.st_mode)) {
         QString reason = from < 0 ? QString::fromLocal8Bit(std::strerror(errno))

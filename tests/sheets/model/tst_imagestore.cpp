@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace tamblor::sheets;
 
@@ -101,10 +102,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("a missing file") << QStringLiteral("missing.png");
         QTest::newRow("a folder") << QStringLiteral("folder.png");
+        QTest::newRow("a named pipe nobody writes to") << QStringLiteral("pipe.png");
     }
     void refusesWhatIsNoReadableFile() {
         QFETCH(QString, name);
         QDir(m_dir->path()).mkdir(QStringLiteral("folder.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(m_dir->filePath("pipe.png")).constData(), 0600), 0);
         QVERIFY_THROWS_EXCEPTION(ModelError, m_store->capture(m_dir->filePath(name)));
     }
 
