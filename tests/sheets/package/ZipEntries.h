@@ -33,3 +33,28 @@ inline QMap<QString, ZipEntry> zipEntries(const QString& path) {
     zip_discard(archive);
     return entries;
 }
+
+// The bytes of a zip holding the given entries, for packages made by hand.
+inline QByteArray zipOf(const QMap<QString, QByteArray>& entries) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    zip_source_keep(buffer);
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        zip_source_t* data =
+            zip_source_buffer(archive, it.value().constData(), zip_uint64_t(it.value().size()), 0);
+        zip_file_add(archive, it.key().toUtf8().constData(), data, ZIP_FL_ENC_UTF_8);
+    }
+    zip_close(archive);
+    QByteArray bytes;
+    zip_stat_t stat;
+    if (zip_source_stat(buffer, &stat) == 0 && zip_source_open(buffer) == 0) {
+        bytes.resize(qsizetype(stat.size));
+        zip_source_read(buffer, bytes.data(), stat.size);
+        zip_source_close(buffer);
+    }
+    zip_source_free(buffer);
+    zip_error_fini(&error);
+    return bytes;
+}

@@ -194,6 +194,29 @@ private slots:
         corpus.open(QIODevice::ReadOnly);
         QTest::newRow("a workbook cut in half")
             << corpus.readAll().left(4000) << QStringLiteral("not a valid zip");
+        QTest::newRow("a zip without the parts of a document")
+            << zipOf({{"notes.txt", "hello"}}) << QStringLiteral("without the parts");
+        const QByteArray rels =
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+            "2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+        const QByteArray types =
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+            "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
+        QTest::newRow("a text document's package") << zipOf({{"[Content_Types].xml", types},
+                                                             {"_rels/.rels", rels},
+                                                             {"word/document.xml", "<document/>"}})
+                                                   << QStringLiteral("wordprocessingml");
+        QTest::newRow("a workbook part that is not XML")
+            << zipOf({{"[Content_Types].xml",
+                       QByteArray(types)
+                           .replace("/word/document.xml", "/xl/workbook.xml")
+                           .replace("wordprocessingml.document", "spreadsheetml.sheet")},
+                      {"_rels/.rels",
+                       QByteArray(rels).replace("word/document.xml", "xl/workbook.xml")},
+                      {"xl/workbook.xml", "<workbook><sheets>"}})
+            << QStringLiteral("damaged");
     }
     void refusesFilesThatAreNoWorkbooks() {
         QFETCH(QByteArray, bytes);
