@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace tamblor;
@@ -288,6 +289,34 @@ private slots:
         auto form = makeForm();
         form->Form_Load();
         QCOMPARE(m_desktop->openedUrls().size(), 1);
+    }
+
+    void aRunFromTheWindowShowsProgressAndRestsAfterwards() {
+        auto form = makeForm();
+        form->Form_Load();
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString path = m_programFolder->filePath(QStringLiteral("100% sure.png"));
+        QVERIFY(image.save(path));
+        form->ListView1->list().append(QStringList{path, path});
+        QStringList captions;
+        QList<int> pointers;
+        // The run yields to the window twice per picture; look at what it shows meanwhile.
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] {
+            captions << form->ProgressBar1->text();
+            pointers << int(form->pointer().windowPointer());
+        });
+        probe.start(0);
+        QTest::mouseClick(form->PushButton2, Qt::LeftButton);
+        probe.stop();
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Done.")});
+        QVERIFY(captions.contains(QStringLiteral("Processing: 100% sure.png")));
+        QVERIFY(pointers.contains(11));
+        QCOMPARE(form->ProgressBar1->text(), QStringLiteral("Progress Bar"));
+        QCOMPARE(form->ProgressBar1->value(), 0);
+        QCOMPARE(int(form->pointer().windowPointer()), 0);
+        QCOMPARE(m_spreadsheets->runningCount(), 1);
     }
 
     void helpShowsItsAdvice() {
