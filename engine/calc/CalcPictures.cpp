@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <com/sun/star/io/IOException.hpp>
+#include <com/sun/star/lang/IndexOutOfBoundsException.hpp>
 
 namespace tamblor::engine::calc {
 
@@ -104,7 +105,7 @@ SheetState& CalcPictures::refreshed() {
     }
     if (valid) {
         for (const auto& shape : state.appended) {
-            state.pictures.push_back(state.scanned++);
+            state.pictures.push_back({state.scanned++, shape});
             state.lastScanned = shape;
         }
     } else {
@@ -116,7 +117,7 @@ SheetState& CalcPictures::refreshed() {
     for (sal_Int32 i = state.scanned; i < count; ++i) {
         uno::Reference<drawing::XShape> shape(state.page->getByIndex(i), uno::UNO_QUERY);
         if (shape.is() && shape->getShapeType() == kGraphicShape)
-            state.pictures.push_back(i);
+            state.pictures.push_back({i, shape});
         state.lastScanned = shape;
     }
     state.scanned = count;
@@ -129,17 +130,37 @@ int CalcPictures::count() {
 
 std::shared_ptr<Picture> CalcPictures::item(int index) {
     return m_session->call([&] {
-        SheetState& state = refreshed();
-        const int count = static_cast<int>(state.pictures.size());
-        if (index < 1 || index > count)
-            throw AutomationError(QStringLiteral("There is no picture number %1; the sheet has %2 "
-                                                 "pictures.")
-                                      .arg(index)
-                                      .arg(count));
-        uno::Reference<drawing::XShape> shape(state.page->getByIndex(state.pictures[index - 1]),
-                                              uno::UNO_QUERY_THROW);
+        uno::Reference<drawing::XShape> shape = knownPicture(index);
+        if (!shape.is()) {
+            SheetState& state = refreshed();
+            const int count = static_cast<int>(state.pictures.size());
+            if (index < 1 || index > count)
+                throw AutomationError(QStringLiteral("There is no picture number %1; the sheet "
+                                                     "has %2 pictures.")
+                                          .arg(index)
+                                          .arg(count));
+            shape = state.pictures[index - 1].shape;
+        }
         return std::make_shared<CalcPicture>(m_session, m_document, m_page, shape);
     });
+}
+
+uno::Reference<drawing::XShape> CalcPictures::knownPicture(int index) {
+    // The picture the index knows by that number, if the draw page still holds it where the
+    // index has it: adding or removing a shape before it would have moved it.
+    SheetState& state = m_session->sheetState(m_page);
+    if (index < 1 || index > static_cast<int>(state.pictures.size()))
+        return {};
+    const auto& known = state.pictures[index - 1];
+    try {
+        uno::Reference<drawing::XShape> there(state.page->getByIndex(known.position),
+                                              uno::UNO_QUERY);
+        if (there.get() == known.shape.get())
+            return there;
+    } catch (const lang::IndexOutOfBoundsException&) {
+        // Shapes were removed; the index is read again.
+    }
+    return {};
 }
 
 } // namespace tamblor::engine::calc

@@ -18,6 +18,7 @@ public:
 
 private:
     SheetState& refreshed();
+    uno::Reference<drawing::XShape> knownPicture(int index);
     uno::Reference<graphic::XGraphic> readGraphic(const QString& path);
     std::pair<sal_Int32, sal_Int32> insertionCell(SheetState& state);
     std::shared_ptr<CalcSession> m_session;

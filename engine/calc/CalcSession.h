@@ -54,7 +54,11 @@ struct SheetState {
     uno::Reference<container::XIndexAccess> page;
     sal_Int32 scanned = 0;
     uno::Reference<drawing::XShape> lastScanned;
-    std::vector<sal_Int32> pictures;
+    struct IndexedPicture {
+        sal_Int32 position;
+        uno::Reference<drawing::XShape> shape;
+    };
+    std::vector<IndexedPicture> pictures;
     // Pictures inserted through the interface since the last scan, in the order added.
     std::vector<uno::Reference<drawing::XShape>> appended;
 

@@ -342,6 +342,13 @@ void TestCalcApplication::picturesCountOnlyGraphicsAndFollowChangesMadeInCalc() 
              graphicShapes(sheetNamed(*document, "Sheet1"))[1].height);
     QCOMPARE(pointsToHmm(pictures->item(3)->height()),
              graphicShapes(sheetNamed(*document, "Sheet1"))[2].height);
+
+    // A picture number asked for right after a change, without counting first.
+    uno::Reference<drawing::XShape> first(page->getByIndex(0), uno::UNO_QUERY_THROW);
+    shapes->remove(first);
+    QCOMPARE(pointsToHmm(pictures->item(1)->height()),
+             graphicShapes(sheetNamed(*document, "Sheet1"))[0].height);
+    QVERIFY_THROWS_EXCEPTION(AutomationError, pictures->item(3));
 }
 
 void TestCalcApplication::movingASelectionThatIsNoPictureRaises() {
