@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,8 @@ private slots:
     void removalDoesNothingWhenBusyOrNothingSelected();
     void doubleClickRemovesSelectedItem();
     void pressAndMoveDragsThePathAlong();
+    void dragNearTheListEdgesScrollsTheNextItemIntoView_data();
+    void dragNearTheListEdgesScrollsTheNextItemIntoView();
     void listPointerIsDragPictureFromClickToRelease();
     void movingOverListResetsWindowPointerUnlessBusy();
     void dragsWithoutLocalFilesAreRefused_data();
@@ -125,6 +128,46 @@ void TestPictureListView::pressAndMoveDragsThePathAlong() {
     // Moving without a pressed button drags nothing.
     sendMouse(QEvent::MouseMove, centreOf(1), Qt::NoButton);
     QCOMPARE(m_view->list().text(1), QStringLiteral("/p/1.jpg"));
+}
+
+void TestPictureListView::dragNearTheListEdgesScrollsTheNextItemIntoView_data() {
+    QTest::addColumn<int>("pointerRow"); // screen row relative to the list's visible middle
+    QTest::addColumn<int>("scrolledBy"); // the direction
+    QTest::newRow("a pointer low in the list scrolls down") << 40 << 1;
+    QTest::newRow("a pointer in the middle band scrolls nothing") << 0 << 0;
+    QTest::newRow("a pointer high in the list scrolls up") << -40 << -1;
+}
+
+void TestPictureListView::dragNearTheListEdgesScrollsTheNextItemIntoView() {
+    QFETCH(int, pointerRow);
+    QFETCH(int, scrolledBy);
+    QStringList many;
+    for (int i = 5; i <= 100; ++i)
+        many.append(QStringLiteral("/p/%1.jpg").arg(i));
+    m_view->list().append(many);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    QCoreApplication::processEvents(); // lays the new rows out
+    m_view->verticalScrollBar()->setValue(20);
+    QCOMPARE(m_view->verticalScrollBar()->value(), 20);
+    const QRect area = m_view->viewport()->rect();
+    const int middle = m_view->viewport()->mapToGlobal(area.center()).y();
+    m_desktop.setPointerPosition(QPoint(0, middle + pointerRow));
+    // Drag onto the topmost or the bottommost item shown, from its neighbour.
+    const QPoint edge(5, scrolledBy < 0 ? 1 : area.bottom() - 1);
+    const int target = m_view->indexAt(edge).row() + 1;
+    const int from = scrolledBy < 0 ? target + 1 : target - 1;
+    press(from);
+    sendMouse(QEvent::MouseMove, edge, Qt::LeftButton);
+    release(from);
+    QCOMPARE(m_view->list().text(target), QStringLiteral("/p/%1.jpg").arg(from));
+    const int scrolled = m_view->verticalScrollBar()->value() - 20;
+    if (scrolledBy == 0) {
+        QCOMPARE(scrolled, 0);
+        return;
+    }
+    QVERIFY(scrolled * scrolledBy > 0);
+    const QRect next = m_view->visualRect(m_view->list().index(target + scrolledBy - 1));
+    QVERIFY(area.contains(next));
 }
 
 void TestPictureListView::listPointerIsDragPictureFromClickToRelease() {
