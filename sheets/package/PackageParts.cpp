@@ -155,6 +155,20 @@ QString PackageParts::unusedName(const QString& stem, const QString& extension) 
     return name;
 }
 
+// Copied entries keep their method (libzip would deflate stored ones); already-compressed media
+// are stored.
+std::int32_t PackageParts::compressionOf(const Part& part) const {
+    if (part.sourceIndex >= 0) {
+        zip_stat_t stat;
+        if (zip_stat_index(m_source->handle(), zip_uint64_t(part.sourceIndex), 0, &stat) == 0 &&
+            (stat.valid & ZIP_STAT_COMP_METHOD))
+            return stat.comp_method;
+    }
+    if (part.image && alreadyCompressed(*part.image))
+        return ZIP_CM_STORE;
+    return ZIP_CM_DEFLATE;
+}
+
 void PackageParts::writeZip(const QString& path, const QString& target) const {
     auto failure = [&](const QString& reason) {
         return ModelError(QStringLiteral("The workbook could not be saved as \"%1\": %2.")
@@ -199,8 +213,7 @@ void PackageParts::writeZip(const QString& path, const QString& target) const {
             zip_source_free(source);
             throw abandon();
         }
-        if (part.image && alreadyCompressed(*part.image) &&
-            zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_STORE, 0) != 0)
+        if (zip_set_file_compression(out, zip_uint64_t(index), compressionOf(part), 0) != 0)
             throw abandon();
     }
     if (zip_close(out) != 0)

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 
+#include <cstdint>
+
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,7 @@ private:
     Part* find(const QString& part);
     const Part* find(const QString& part) const;
     Part& put(const QString& part);
+    std::int32_t compressionOf(const Part& part) const;
 
     std::shared_ptr<ZipReader> m_source;
     std::vector<Part> m_parts;

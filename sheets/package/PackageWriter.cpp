@@ -109,59 +109,55 @@ void PackageWriter::updateSheetList() {
         byId[id] = node;
         maxSheetId = std::max(maxSheetId, node.attribute("sheetId").as_int());
     }
-    QByteArray r = xml::ensurePrefix(root, types::kRelationshipsNamespace, "r");
     std::vector<QString> after;
     std::vector<pugi::xml_node> order;
     for (const auto& sheet : m_workbook.sheets()) {
-        QString id = sheet->origin().relationshipId;
-        auto found = byId.find(id);
+        auto found = byId.find(sheet->origin().relationshipId);
         pugi::xml_node node;
-        QString part = sheet->origin().partName;
-        if (id.isEmpty() || found == byId.end()) {
-            part = m_parts.unusedName(folder() + QStringLiteral("worksheets/sheet"),
-                                      QStringLiteral("xml"));
-            id = m_bookRels->add(types::kWorksheetRelationship,
-                                 partname::relativeTarget(m_workbookPart, part));
-            m_bookRelsChanged = true;
-            addOverride(part, types::kWorksheetContentType);
-            node = list.append_child(prefixed(root, "sheet").constData());
-            node.append_attribute("name");
-            node.append_attribute("sheetId").set_value(++maxSheetId);
-            node.append_attribute((r + ":id").constData()).set_value(id.toUtf8().constData());
-            m_bookChanged = true;
+        if (sheet->origin().relationshipId.isEmpty() || found == byId.end()) {
+            node = appendSheetElement(list, *sheet, ++maxSheetId);
         } else {
             node = found->second;
+            m_sheetParts[sheet.get()] = {sheet->origin().partName, found->first};
             byId.erase(found);
         }
-        m_sheetParts[sheet.get()] = {part, id};
         if (xml::value(node.attribute("name")) != sheet->name()) {
             node.attribute("name").set_value(sheet->name().toUtf8().constData());
             m_bookChanged = true;
         }
-        after.push_back(id);
+        after.push_back(m_sheetParts[sheet.get()].second);
         order.push_back(node);
     }
     for (const auto& [id, node] : byId) {
         list.remove_child(node);
         removeSheetParts(id);
-        m_bookChanged = true;
     }
-    std::vector<QString> kept;
-    for (const QString& id : before) {
-        if (std::find(after.begin(), after.end(), id) != after.end())
-            kept.push_back(id);
-    }
-    std::vector<QString> keptAfter;
-    for (const QString& id : after) {
-        if (std::find(before.begin(), before.end(), id) != before.end())
-            keptAfter.push_back(id);
-    }
-    if (kept != keptAfter || before.size() != after.size() || kept.size() != before.size()) {
+    if (before != after) {
         for (pugi::xml_node node : order)
             list.append_move(node);
         updateDefinedNames(before, after);
         m_bookChanged = true;
     }
+}
+
+// A new sheet: its part, its relationship from the workbook, its content type and its element.
+pugi::xml_node PackageWriter::appendSheetElement(pugi::xml_node list, const SheetModel& sheet,
+                                                 int sheetId) {
+    QString part =
+        m_parts.unusedName(folder() + QStringLiteral("worksheets/sheet"), QStringLiteral("xml"));
+    QString id = m_bookRels->add(types::kWorksheetRelationship,
+                                 partname::relativeTarget(m_workbookPart, part));
+    m_bookRelsChanged = true;
+    addOverride(part, types::kWorksheetContentType);
+    pugi::xml_node root = m_book->document_element();
+    QByteArray r = xml::ensurePrefix(root, types::kRelationshipsNamespace, "r");
+    pugi::xml_node node = list.append_child(prefixed(root, "sheet").constData());
+    node.append_attribute("name");
+    node.append_attribute("sheetId").set_value(sheetId);
+    node.append_attribute((r + ":id").constData()).set_value(id.toUtf8().constData());
+    m_sheetParts[&sheet] = {part, id};
+    m_bookChanged = true;
+    return node;
 }
 
 void PackageWriter::removeSheetParts(const QString& relationshipId) {

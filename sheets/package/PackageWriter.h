@@ -30,6 +30,7 @@ public:
 private:
     void prepare();
     void updateSheetList();
+    pugi::xml_node appendSheetElement(pugi::xml_node list, const SheetModel& sheet, int sheetId);
     void removeSheetParts(const QString& relationshipId);
     void updateDefinedNames(const std::vector<QString>& before, const std::vector<QString>& after);
     void updateActiveTab();

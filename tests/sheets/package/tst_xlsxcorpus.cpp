@@ -98,6 +98,20 @@ private slots:
         QVERIFY(!workbook->isModified());
     }
 
+    void savesAnUnchangedWorkbookAsItWas_data() { addWorkbookRows(); }
+    void savesAnUnchangedWorkbookAsItWas() {
+        QFETCH(QString, file);
+        auto workbook = m_application->openWorkbook(kCorpus + "excel/" + file);
+        workbook->saveAs(m_dir->filePath(file));
+        auto before = zipEntries(kCorpus + "excel/" + file);
+        auto after = zipEntries(m_dir->filePath(file));
+        QCOMPARE(after.keys(), before.keys());
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            QVERIFY2(after.value(it.key()).bytes == it.value().bytes, qPrintable(it.key()));
+            QCOMPARE(after.value(it.key()).method, it.value().method);
+        }
+    }
+
     void keepsUntouchedPartsWhenASheetAndPicturesAreAdded_data() { addWorkbookRows(); }
     void keepsUntouchedPartsWhenASheetAndPicturesAreAdded() {
         QFETCH(QString, file);
