@@ -6,6 +6,7 @@
 #include "package/DrawingXml.h"
 #include "package/NewParts.h"
 #include "package/OpenedPackage.h"
+#include "package/PackageImage.h"
 #include "package/PackageTypes.h"
 #include "package/PartName.h"
 #include "package/XmlPart.h"
@@ -347,10 +348,28 @@ void PackageWriter::writeDrawing(const SheetModel& sheet, const QString& drawing
         m_parts.setBytes(relsPart, rels.serialize());
 }
 
+// The opened package's own media, so that a new picture with the same bytes shares its part.
+void PackageWriter::addExistingMedia() {
+    m_existingMediaAdded = true;
+    if (!m_source)
+        return;
+    QString media = (folder() + QStringLiteral("media/")).toLower();
+    const auto& names = m_source->names();
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!names[i].toLower().startsWith(media) || !m_parts.contains(names[i]))
+            continue;
+        qint64 size = m_source->uncompressedSize(qint64(i));
+        auto image = std::make_shared<PackageImage>(m_source, qint64(i), size, ImageInfo{});
+        m_media.emplace(size, Media{image, names[i]});
+    }
+}
+
 // Identical bytes share one media part, as the application stores them.
 QString PackageWriter::mediaPart(const std::shared_ptr<const CapturedImage>& image) {
     if (!image)
         throw ModelError(QStringLiteral("The workbook cannot be saved: a picture has no image."));
+    if (!m_existingMediaAdded)
+        addExistingMedia();
     auto [first, last] = m_media.equal_range(image->size());
     for (auto it = first; it != last; ++it) {
         if (it->second.image == image || it->second.image->sameBytes(*image))

@@ -42,6 +42,7 @@ private:
     QString createDrawing();
     void writeDrawing(const SheetModel& sheet, const QString& drawingPart);
     QString mediaPart(const std::shared_ptr<const CapturedImage>& image);
+    void addExistingMedia();
     void ensureDefault(const QString& extension, const char* contentType);
     void addOverride(const QString& part, const char* contentType);
     void removeOverride(const QString& part);
@@ -65,6 +66,7 @@ private:
         QString part;
     };
     std::multimap<qint64, Media> m_media;
+    bool m_existingMediaAdded = false;
 };
 
 } // namespace tamblor::sheets

@@ -139,6 +139,14 @@ private slots:
         auto before = zipEntries(original);
         auto after = zipEntries(saved);
         QVERIFY(!before.isEmpty());
+        // New media never repeat bytes the package already held.
+        for (auto it = after.begin(); it != after.end(); ++it) {
+            if (before.contains(it.key()) || !it.key().startsWith("xl/media/"))
+                continue;
+            for (auto old = before.begin(); old != before.end(); ++old)
+                QVERIFY2(old.value().bytes != it.value().bytes,
+                         qPrintable(it.key() + " repeats " + old.key()));
+        }
         for (auto it = before.begin(); it != before.end(); ++it) {
             QVERIFY2(after.contains(it.key()), qPrintable(it.key() + " is missing"));
             if (!mayChange.contains(it.key()))
