@@ -84,7 +84,8 @@ bool isLeftOut(const QString& folder) {
 }
 
 // A folder list with what is known of each entry: 1 a folder, 0 not, -1 not yet asked. A walk
-// asks once per entry; a folder that vanishes later in the walk is found empty by the file pass.
+// learns it once per entry; a folder that vanishes later in the walk is found empty by the file
+// pass.
 struct FolderList {
     QStringList& paths;
     std::vector<signed char> known;
@@ -121,7 +122,9 @@ void walk(FolderList& folders, bool recurse, platform::MessageBoxService& boxes,
         if (g.test(108, [&] { return isLeftOut(folder); }))
             continue;
         const ListingOutcome outcome = appendSubfolders(folder, foundPaths, yield, cache);
-        found.known.resize(size_t(foundPaths.size()), -1);
+        // The listing has just found these to be folders; one that vanishes before its own turn
+        // fails its listing and leaves the walk all the same.
+        found.known.resize(size_t(foundPaths.size()), 1);
         if (outcome == ListingOutcome::Unreadable) {
             const qsizetype at = folders.paths.indexOf(folder);
             if (at >= 0) {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QHash>
+#include <QHashFunctions>
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace tamblor::picturelist {
@@ -45,13 +46,17 @@ public:
         auto it = m_listings.find(folder);
         if (it == m_listings.end())
             return std::nullopt;
-        FolderListing listing = std::move(it.value());
+        FolderListing listing = std::move(it->second);
         m_listings.erase(it);
         return listing;
     }
 
 private:
-    QHash<QString, FolderListing> m_listings;
+    struct Hash {
+        size_t operator()(const QString& text) const { return qHash(text); }
+    };
+    // Node-based, so a growing walk never moves the listings it holds.
+    std::unordered_map<QString, FolderListing, Hash> m_listings;
 };
 
 } // namespace tamblor::picturelist
