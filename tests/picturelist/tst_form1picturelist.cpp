@@ -1,3 +1,4 @@
+#include "app/CaptionProgressBar.h"
 #include "app/Form1.h"
 #include "engine/AutomationError.h"
 #include "engine/SpreadsheetApplication.h"
@@ -117,8 +118,17 @@ void TestForm1PictureList::moveAndClearButtonsWorkOnTheSelectedItem() {
     QTest::mouseClick(m_form->PushButton6, Qt::LeftButton);
     QCOMPARE(view.list().texts(), (QStringList{"A", "C", "B"}));
     QCOMPARE(view.selectedIndex(), 3);
+    m_form->ProgressBar1->setValue(40);
+    m_form->ProgressBar1->setCaption(QStringLiteral("Processing: x.jpg"));
+    m_form->Option1->setChecked(true);
+    const auto writesBefore = m_settings->writes().size();
     QTest::mouseClick(m_form->PushButton8, Qt::LeftButton);
     QCOMPARE(view.list().count(), 0);
+    // Clearing touches nothing but the list.
+    QCOMPARE(m_form->ProgressBar1->value(), 40);
+    QCOMPARE(m_form->ProgressBar1->caption(), QStringLiteral("Processing: x.jpg"));
+    QVERIFY(m_form->Option1->isChecked());
+    QCOMPARE(m_settings->writes().size(), writesBefore);
 }
 
 void TestForm1PictureList::droppedFilesAreAppended() {
