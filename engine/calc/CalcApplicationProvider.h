@@ -20,6 +20,8 @@ public:
     std::shared_ptr<SpreadsheetApplication> create() override;
     // The newest instance that this program started and that still answers; throws when none.
     std::shared_ptr<SpreadsheetApplication> attach() override;
+    // The product name that LibreOffice reports as an instance's name.
+    QString applicationName() const override { return QStringLiteral("LibreOffice"); }
 
     QString recordFile() const;
 

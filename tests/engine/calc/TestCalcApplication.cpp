@@ -1,6 +1,9 @@
 #include "CalcTestSupport.h"
+#include "engine/Excel1.h"
 #include "engine/calc/CalcApplicationProvider.h"
 #include "engine/calc/CalcUnits.h"
+#include "engine/inprocess/InProcessApplicationProvider.h"
+#include "package/XlsxStorage.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -13,7 +16,7 @@ using namespace calctest;
 
 namespace {
 
-enum class Layout { RightOfEachOther, BelowEachOther, OnTopOfEachOther };
+enum class Layout { RightOfEachOther, BelowEachOther, OnTopOfEachOther, SheetPerFile };
 
 struct TestPicture {
     QString path;
@@ -39,6 +42,38 @@ void oneSheetRun(SpreadsheetApplication& app, const std::vector<TestPicture>& pi
     }
 }
 
+// The steps of a one-sheet-per-file run, as the insert run takes them.
+void sheetPerFileRun(SpreadsheetApplication& app, const std::vector<TestPicture>& pictures) {
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        insertPictureOnActiveSheet(app, pictures[i].path);
+        app.activeSheet()->setName(
+            makeSheetName(QFileInfo(pictures[i].path).fileName().remove(QLatin1Char('.'))));
+        if (i + 1 != pictures.size())
+            app.activeWorkbook()->sheets()->add();
+    }
+}
+
+struct PlacedPicture {
+    QString sheet;
+    double left, top, width, height;
+};
+
+// Every picture of the active workbook as the interface reads it, sheet by sheet.
+std::vector<PlacedPicture> placedPictures(SpreadsheetApplication& app) {
+    std::vector<PlacedPicture> placed;
+    auto sheets = app.sheets();
+    for (int s = 1; s <= sheets->count(); ++s) {
+        auto sheet = sheets->item(s);
+        auto pictures = sheet->pictures();
+        for (int p = 1; p <= pictures->count(); ++p) {
+            auto picture = pictures->item(p);
+            placed.push_back({sheet->name(), picture->left(), picture->top(), picture->width(),
+                              picture->height()});
+        }
+    }
+    return placed;
+}
+
 } // namespace
 
 class TestCalcApplication : public QObject {
@@ -53,6 +88,8 @@ private slots:
     void oneSheetRunPlacesThePictures_data();
     void oneSheetRunPlacesThePictures();
     void oneSheetPerFileRunNamesAndOrdersTheSheets();
+    void runsPlaceAsTheInProcessApplicationDoes_data();
+    void runsPlaceAsTheInProcessApplicationDoes();
     void picturesGoToTheCursorCellAndAreAnchoredThere();
     void theActiveSheetFollowsASwitchMadeInCalc();
     void everyChangeMarksTheWorkbookModified_data();
@@ -120,6 +157,7 @@ void TestCalcApplication::aNewWorkbookHasOneUnmodifiedSheetNamedSheet1() {
 
 void TestCalcApplication::theNameIsTheProductNameLibreOfficeReports() {
     QCOMPARE(m_app->name(), QString("LibreOffice"));
+    QCOMPARE(m_provider->applicationName(), m_app->name());
 }
 
 void TestCalcApplication::oneSheetRunPlacesThePictures_data() {
@@ -186,6 +224,45 @@ void TestCalcApplication::oneSheetPerFileRunNamesAndOrdersTheSheets() {
         QCOMPARE(boxes[0].y, 0);
         QVERIFY(std::abs(boxes[0].width - expectedHmm(p.width, p.dotsPerMetre)) <= 1);
         QVERIFY(std::abs(boxes[0].height - expectedHmm(p.height, p.dotsPerMetre)) <= 1);
+    }
+}
+
+void TestCalcApplication::runsPlaceAsTheInProcessApplicationDoes_data() {
+    QTest::addColumn<Layout>("layout");
+    QTest::newRow("to the right of each other gives the same boxes") << Layout::RightOfEachOther;
+    QTest::newRow("below each other gives the same boxes") << Layout::BelowEachOther;
+    QTest::newRow("on top of each other gives the same boxes") << Layout::OnTopOfEachOther;
+    QTest::newRow("one sheet per file gives the same sheets, names and boxes")
+        << Layout::SheetPerFile;
+}
+
+void TestCalcApplication::runsPlaceAsTheInProcessApplicationDoes() {
+    QFETCH(Layout, layout);
+    tamblor::sheets::XlsxStorage storage;
+    inprocess::InProcessApplicationProvider inProcessProvider(storage);
+    auto inProcess = inProcessProvider.create();
+    inProcess->setDisplayAlerts(false);
+    inProcess->workbooks()->add();
+    for (SpreadsheetApplication* app : {m_app.get(), inProcess.get()}) {
+        if (layout == Layout::SheetPerFile)
+            sheetPerFileRun(*app, m_pictures);
+        else
+            oneSheetRun(*app, m_pictures, layout);
+    }
+
+    const auto calc = placedPictures(*m_app);
+    const auto expected = placedPictures(*inProcess);
+    QCOMPARE(calc.size(), m_pictures.size());
+    QCOMPARE(calc.size(), expected.size());
+    // Calc keeps hundredths of a millimetre; a position adds up the rounding of the sizes before.
+    const double hundredth = 72.0 / 2540.0;
+    for (size_t i = 0; i < calc.size(); ++i) {
+        const double tolerance = hundredth * (i + 1);
+        QCOMPARE(calc[i].sheet, expected[i].sheet);
+        QVERIFY2(std::abs(calc[i].left - expected[i].left) <= tolerance, qPrintable(calc[i].sheet));
+        QVERIFY2(std::abs(calc[i].top - expected[i].top) <= tolerance, qPrintable(calc[i].sheet));
+        QVERIFY(std::abs(calc[i].width - expected[i].width) <= hundredth);
+        QVERIFY(std::abs(calc[i].height - expected[i].height) <= hundredth);
     }
 }
 
