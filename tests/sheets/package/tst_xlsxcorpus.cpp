@@ -5,6 +5,7 @@
 #include "package/XlsxStorage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -176,6 +177,64 @@ private slots:
             QCOMPARE(reopened->sheet(workbook->sheetNumber(*previouslyActive))->pictureCount(),
                      previousPictures + 1);
         }
+    }
+
+    // The same picture of image01.xlsx (red.png at E9, 24 x 24 pt) under each kind of anchor.
+    void movesExistingPicturesOfEveryAnchorKind_data() {
+        QTest::addColumn<QByteArray>("anchor");
+        const QByteArray from = "<xdr:from><xdr:col>4</xdr:col><xdr:colOff>0</xdr:colOff>"
+                                "<xdr:row>8</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>";
+        const QByteArray extent = "<xdr:ext cx=\"304800\" cy=\"304800\"/>";
+        QTest::newRow("a two-cell anchor")
+            << from + "<xdr:to><xdr:col>4</xdr:col><xdr:colOff>304800</xdr:colOff><xdr:row>9"
+                      "</xdr:row><xdr:rowOff>114300</xdr:rowOff></xdr:to>";
+        QTest::newRow("a one-cell anchor") << from + extent;
+        QTest::newRow("an absolute anchor") << "<xdr:pos x=\"2438400\" y=\"1524000\"/>" + extent;
+    }
+    void movesExistingPicturesOfEveryAnchorKind() {
+        QFETCH(QByteArray, anchor);
+        QString kind = QString::fromLatin1(QTest::currentDataTag()).section(' ', 1, 1);
+        QByteArray element = kind == "two-cell"   ? "twoCellAnchor editAs=\"oneCell\""
+                             : kind == "one-cell" ? "oneCellAnchor"
+                                                  : "absoluteAnchor";
+        QByteArray name = element.split(' ').first();
+        auto entries = zipEntries(kCorpus + "excel/image01.xlsx");
+        QMap<QString, QByteArray> parts;
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            parts.insert(it.key(), it.value().bytes);
+        QByteArray& drawing = parts["xl/drawings/drawing1.xml"];
+        int start = drawing.indexOf("<xdr:twoCellAnchor");
+        int pic = drawing.indexOf("<xdr:pic>");
+        drawing = drawing.left(start) + "<xdr:" + element + ">" + anchor + drawing.mid(pic);
+        drawing.replace("</xdr:twoCellAnchor>", "</xdr:" + name + ">");
+        QString path = m_dir->filePath(QStringLiteral("anchored.xlsx"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(zipOf(parts));
+        file.close();
+
+        auto workbook = m_application->openWorkbook(path);
+        auto picture = workbook->activeSheet()->picture(1);
+        QCOMPARE(picture->left(), 192.0);
+        QCOMPARE(picture->top(), 120.0);
+        QCOMPARE(picture->width(), 24.0);
+        QCOMPARE(picture->height(), 24.0);
+        picture->setLeft(300.75);
+        picture->setTop(33);
+        workbook->saveAs(m_dir->filePath(QStringLiteral("moved.xlsx")));
+        QByteArray saved = zipEntries(m_dir->filePath(QStringLiteral("moved.xlsx")))
+                               .value("xl/drawings/drawing1.xml")
+                               .bytes;
+        QVERIFY2(saved.contains("<xdr:" + element + ">"), saved.constData());
+
+        SheetsApplication again(m_storage, std::make_shared<ImageStore>(m_dir->path()));
+        auto moved = again.openWorkbook(m_dir->filePath(QStringLiteral("moved.xlsx")))
+                         ->activeSheet()
+                         ->picture(1);
+        QCOMPARE(moved->left(), 300.75);
+        QCOMPARE(moved->top(), 33.0);
+        QCOMPARE(moved->width(), 24.0);
+        QCOMPARE(moved->height(), 24.0);
     }
 };
 
