@@ -24,7 +24,8 @@ public:
     // Opens the file as the active workbook. Throws ModelError for a damaged or non-workbook
     // file; nothing changes then.
     std::shared_ptr<WorkbookModel> openWorkbook(const QString& path);
-    // Closes the workbook without saving; the workbook before it becomes active.
+    // Closes the workbook without saving; when it was active, the workbook before it (or the
+    // first one) becomes active.
     void closeWorkbook(const WorkbookModel& workbook);
 
     int workbookCount() const { return static_cast<int>(m_workbooks.size()); }
