@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QHashFunctions>
 #include <QString>
 
+#include <deque>
 #include <optional>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tamblor::picturelist {
@@ -34,29 +34,26 @@ struct FolderListing {
 // own. Nothing but folders is ever opened.
 FolderListing readFolder(const QString& folder);
 
-// What a folder walk learnt, kept for the file pass that follows it, so that each folder is read
-// once. A folder that changes in between shows the state of its first reading.
+// What a folder walk read, kept for the file pass that follows it, so that each folder is read
+// once. The walk reads folders level by level in the very order of the folder list it returns,
+// so the file pass finds each listing at the front; a folder without one is read afresh. A folder
+// that changes in between shows the state of its first reading.
 class FolderCache {
 public:
     void store(const QString& folder, FolderListing listing) {
-        m_listings.emplace(folder, std::move(listing));
+        m_listings.emplace_back(folder, std::move(listing));
     }
     // The stored listing of folder (without trailing "/"), given out once.
     std::optional<FolderListing> take(const QString& folder) {
-        auto it = m_listings.find(folder);
-        if (it == m_listings.end())
+        if (m_listings.empty() || m_listings.front().first != folder)
             return std::nullopt;
-        FolderListing listing = std::move(it->second);
-        m_listings.erase(it);
+        FolderListing listing = std::move(m_listings.front().second);
+        m_listings.pop_front();
         return listing;
     }
 
 private:
-    struct Hash {
-        size_t operator()(const QString& text) const { return qHash(text); }
-    };
-    // Node-based, so a growing walk never moves the listings it holds.
-    std::unordered_map<QString, FolderListing, Hash> m_listings;
+    std::deque<std::pair<QString, FolderListing>> m_listings;
 };
 
 } // namespace tamblor::picturelist

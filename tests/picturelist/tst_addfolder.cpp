@@ -1,5 +1,6 @@
 #include "picturelist/AddFolder.h"
 #include "picturelist/FileAttributes.h"
+#include "picturelist/FolderListing.h"
 #include "picturelist/IsDirectory.h"
 
 #include "platform/ScriptedMessageBoxService.h"
@@ -25,6 +26,7 @@ private slots:
     void scanDropsFolderThatVanishesMidway();
     void scanOfSymbolicLinkLoopEndsAtPathLimit();
     void scanNeverOpensFifo();
+    void filePassUsesWhatTheWalkRead();
     void rootFolderEntriesCollapseToSingleSlash();
     void folderFilesFollowNameAndAttributeRules();
     void listingMatchesPattern_data();
@@ -139,6 +141,30 @@ void TestAddFolder::scanNeverOpensFifo() {
     QStringList fifoAsFolder{m_tree->path(QStringLiteral("pipedir/"))};
     AddFolder::GetSubDirectories2016(fifoAsFolder, true, m_boxes, [] {});
     QCOMPARE(fifoAsFolder, QStringList{m_tree->path(QStringLiteral("pipedir/"))});
+}
+
+void TestAddFolder::filePassUsesWhatTheWalkRead() {
+    for (const char* f : {"x.jpg", "a/y.jpg", "b/z.jpg", "a/deep/w.jpg"})
+        m_tree->file(QString::fromLatin1(f));
+    FolderCache cache;
+    QStringList folders{m_tree->root() + QLatin1Char('/')};
+    AddFolder::GetSubDirectories2016(
+        folders, true, m_boxes, [] {}, &cache);
+    // Changes after the walk stay unseen: every folder was read once, by the walk.
+    QVERIFY(QFile::remove(m_tree->path(QStringLiteral("a/y.jpg"))));
+    m_tree->file(QStringLiteral("b/late.jpg"));
+    QStringList paths;
+    for (const QString& folder : folders)
+        paths += AddFolder::imagePathsInFolder(folder.chopped(1), QStringLiteral("*.jpg"), &cache);
+    QCOMPARE(paths, (QStringList{m_tree->path(QStringLiteral("x.jpg")),
+                                 m_tree->path(QStringLiteral("a/y.jpg")),
+                                 m_tree->path(QStringLiteral("b/z.jpg")),
+                                 m_tree->path(QStringLiteral("a/deep/w.jpg"))}));
+    // A folder the walk did not read, or asked for out of turn, is read afresh.
+    QCOMPARE(AddFolder::imagePathsInFolder(m_tree->path(QStringLiteral("b")),
+                                           QStringLiteral("*.jpg"), &cache),
+             (QStringList{m_tree->path(QStringLiteral("b/late.jpg")),
+                          m_tree->path(QStringLiteral("b/z.jpg"))}));
 }
 
 void TestAddFolder::rootFolderEntriesCollapseToSingleSlash() {
