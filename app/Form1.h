@@ -57,6 +57,8 @@ struct Form1Services {
 // The main window. Handlers are thin: they call the procedures of the program's libraries.
 class Form1 : public QWidget, private engine::RunWindow {
     Q_OBJECT
+    // The window's pointer value: 0 default, 11 the hourglass of the busy state, 99 the hand.
+    Q_PROPERTY(int mousePointer READ mousePointer)
 public:
     explicit Form1(Form1Services services, QWidget* parent = nullptr);
     ~Form1() override;
@@ -77,6 +79,7 @@ public:
     const std::optional<QCursor>& customPointer() const { return m_customPointer; }
     // The window's pointer; the hourglass is the busy state.
     picturelist::PointerState& pointer() { return m_pointer; }
+    int mousePointer() const { return static_cast<int>(m_pointer.windowPointer()); }
     // The last progress value that a run set, before the bar rounds it.
     double progressValue() const { return m_progressValue; }
 

@@ -305,7 +305,7 @@ private slots:
         QTimer probe;
         connect(&probe, &QTimer::timeout, this, [&] {
             captions << form->ProgressBar1->text();
-            pointers << int(form->pointer().windowPointer());
+            pointers << form->property("mousePointer").toInt();
         });
         probe.start(0);
         QTest::mouseClick(form->PushButton2, Qt::LeftButton);
