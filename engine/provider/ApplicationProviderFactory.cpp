@@ -26,19 +26,6 @@ private:
     }
 };
 
-#ifdef TAMBLOR_HAVE_CALC
-// LibreOffice names itself by its product name; a running instance that gives it is genuine.
-class CalcProvider final : public ApplicationProvider {
-public:
-    std::shared_ptr<SpreadsheetApplication> create() override { return m_calc.create(); }
-    std::shared_ptr<SpreadsheetApplication> attach() override { return m_calc.attach(); }
-    QString applicationName() const override { return QStringLiteral("LibreOffice"); }
-
-private:
-    calc::CalcApplicationProvider m_calc;
-};
-#endif
-
 } // namespace
 
 bool calcAvailable() {
@@ -71,11 +58,12 @@ std::unique_ptr<ApplicationProvider> makeApplicationProvider(platform::SettingsS
                                                              const QString& programFolder) {
     if (resolveApplicationKind(settings) == ApplicationKind::Calc) {
 #ifdef TAMBLOR_HAVE_CALC
-        return std::make_unique<CalcProvider>();
-#endif
+        return std::make_unique<calc::CalcApplicationProvider>();
+#else
         // Calc was asked for but is not part of this build: creating fails, so the start-up
         // check tells the user that no spreadsheet application can be created.
         return std::make_unique<UnavailableProvider>();
+#endif
     }
     builtin::BuiltinApplicationProvider::Options options;
     options.program = builtin::BuiltinApplicationProvider::programIn(programFolder);
