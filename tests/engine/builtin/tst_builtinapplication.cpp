@@ -196,7 +196,13 @@ void TestBuiltinApplication::aVisibleInstanceStaysAndIsFoundByAttach() {
     instance.application->workbooks()->add();
     instance.application->activeSheet()->pictures()->insert(
         testing::writePicture(m_files->filePath("a.png"), QSize(8, 8), 96));
+    const auto windowState = [&] {
+        return std::get<QString>(
+            instance.channel->call(kApplicationHandle, "TestWindowState", CallKind::Get, {}));
+    };
+    QCOMPARE(windowState(), QString()); // no window while invisible
     instance.application->setVisible(true);
+    QVERIFY(windowState().endsWith(QStringLiteral("\nshown")));
     instance = {};
     QTest::qWait(300);
     QVERIFY(testing::isRunning(pid));
