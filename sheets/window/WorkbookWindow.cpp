@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tamblor::sheets::window {
 
@@ -55,15 +56,20 @@ void WorkbookWindow::buildMenus() {
                     [this] { m_view->setZoom(1.0); });
 }
 
+// Automation changes the model once per call; redrawing after each would cost a run more than
+// the calls themselves, so the window catches up at most every frame interval.
 void WorkbookWindow::scheduleRefresh() {
     if (m_refreshPending)
         return;
     m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] { refresh(); });
+    constexpr qint64 kFrameMs = 40;
+    const qint64 since = m_sinceRefresh.isValid() ? m_sinceRefresh.elapsed() : kFrameMs;
+    QTimer::singleShot(int(std::max<qint64>(0, kFrameMs - since)), this, [this] { refresh(); });
 }
 
 void WorkbookWindow::refresh() {
     m_refreshPending = false;
+    m_sinceRefresh.start();
     m_updating = true;
     const auto book = m_application.activeWorkbook();
     setWindowTitle(windowTitleFor(book ? book->name() : QString()));

@@ -2,6 +2,7 @@
 
 #include "WorkbookCommands.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -59,6 +60,7 @@ private:
     QAction* m_saveAs = nullptr;
     QAction* m_close = nullptr;
     bool m_refreshPending = false;
+    QElapsedTimer m_sinceRefresh;
     bool m_updating = false;
 };
 
