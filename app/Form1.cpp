@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -159,7 +160,8 @@ void Form1::Form_Load() {
         g.line(124, recordSamples);
     g.line(126, [&] {
         setWindowTitle(QLatin1String(kProductName));
-        setWindowIcon(QIcon(folder + QStringLiteral("/tamblor.png")));
+        // Naming the format keeps Qt from loading every image plugin to guess it.
+        setWindowIcon(QIcon(QPixmap(folder + QStringLiteral("/tamblor.png"), "PNG")));
     });
     g.line(126, [&] {
         m_services.boxes.setApplicationTitle(applicationTitle(QLatin1String(kProductName)));
