@@ -5,7 +5,9 @@
 #include "engine/run/RunWindow.h"
 #include "platform/ScriptedMessageBoxService.h"
 #include "sheets/package/XlsxStorage.h"
+#include "tests/engine/builtin/SheetsProcessFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -50,12 +52,19 @@ struct PictureBox {
 
 } // namespace
 
+// Runs against the built-in application linked in, or against real tamblor-sheets processes.
 class TestInsertRun : public QObject {
     Q_OBJECT
+public:
+    explicit TestInsertRun(bool realProcesses) : m_real(realProcesses) {}
+
 private:
+    const bool m_real;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<sheets::XlsxStorage> m_storage;
-    std::unique_ptr<engine::inprocess::InProcessApplicationProvider> m_provider;
+    std::unique_ptr<engine::inprocess::InProcessApplicationProvider> m_inProcess;
+    std::unique_ptr<testing::SheetsProcesses> m_processes;
+    engine::ApplicationProvider* m_provider = nullptr;
     std::unique_ptr<platform::ScriptedMessageBoxService> m_boxes;
     std::unique_ptr<ScriptedRunWindow> m_window;
 
@@ -72,6 +81,17 @@ private:
     }
     void run() { engine::PushButton2_Click(*m_window, *m_provider, *m_boxes); }
     std::shared_ptr<SpreadsheetApplication> runApplication() { return m_provider->attach(); }
+    // How many instances a run left running.
+    int running() {
+        if (!m_real)
+            return m_inProcess->runningCount();
+        try {
+            m_provider->attach();
+            return 1;
+        } catch (const engine::AutomationError&) {
+            return 0;
+        }
+    }
     static QList<PictureBox> boxesOn(engine::Sheet& sheet) {
         QList<PictureBox> out;
         auto pictures = sheet.pictures();
@@ -102,10 +122,35 @@ private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         m_storage = std::make_unique<sheets::XlsxStorage>();
-        m_provider = std::make_unique<engine::inprocess::InProcessApplicationProvider>(*m_storage);
+        if (m_real) {
+            m_processes = std::make_unique<testing::SheetsProcesses>();
+            m_provider = &m_processes->provider();
+        } else {
+            m_inProcess =
+                std::make_unique<engine::inprocess::InProcessApplicationProvider>(*m_storage);
+            m_provider = m_inProcess.get();
+        }
         m_boxes = std::make_unique<platform::ScriptedMessageBoxService>();
         m_boxes->setApplicationTitle(QStringLiteral("Tamblor"));
         m_window = std::make_unique<ScriptedRunWindow>();
+    }
+
+    // Runs leave their instances visible; end them so the next run finds none running.
+    void cleanup() {
+        if (!m_real)
+            return;
+        for (int i = 0; i < 10; ++i) {
+            try {
+                auto instance = m_processes->provider().attachInstance();
+                m_processes->adopt(instance.channel->processId());
+                instance.channel->call(sheets::automation::kApplicationHandle, "Quit",
+                                       sheets::automation::CallKind::Get, {});
+                testing::waitUntilGone(instance.channel->processId());
+            } catch (const engine::AutomationError&) {
+                break;
+            }
+        }
+        m_processes.reset();
     }
 
     void placementFollowsThePictureBefore_data() {
@@ -233,7 +278,7 @@ private slots:
         QCOMPARE(m_boxes->boxes().first().kind, platform::ScriptedMessageBoxService::Kind::YesNo);
         QVERIFY(m_window->busyChanges.isEmpty());
         QVERIFY(m_window->values.isEmpty());
-        QCOMPARE(m_provider->runningCount(), 1);
+        QCOMPARE(running(), 1);
     }
 
     void checksEndTheRunBeforeAnythingChanges_data() {
@@ -263,7 +308,7 @@ private slots:
         QCOMPARE(m_boxes->texts(), QStringList{message});
         QCOMPARE(m_boxes->boxes().first().caption, QStringLiteral("Tamblor"));
         QVERIFY(m_window->busyChanges.isEmpty());
-        QCOMPARE(m_provider->runningCount(), 0);
+        QCOMPARE(running(), 0);
     }
 
     void aFolderOrHiddenFileIsNoTarget() {
@@ -290,5 +335,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInsertRun)
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    TestInsertRun linkedIn(false);
+    TestInsertRun throughProcesses(true);
+    return QTest::qExec(&linkedIn, argc, argv) | QTest::qExec(&throughProcesses, argc, argv);
+}
 #include "tst_insertrun.moc"
