@@ -19,8 +19,10 @@ void CalcApplication::setDisplayAlerts(bool on) {
 }
 
 void showDocument(const CalcDocument& document, bool on) {
-    auto frame = document.model->getCurrentController()->getFrame();
-    auto window = frame->getContainerWindow();
+    uno::Reference<frame::XController> controller(document.model->getCurrentController(),
+                                                  uno::UNO_SET_THROW);
+    uno::Reference<frame::XFrame> frame(controller->getFrame(), uno::UNO_SET_THROW);
+    uno::Reference<awt::XWindow> window(frame->getContainerWindow(), uno::UNO_SET_THROW);
     window->setVisible(on);
     if (!on)
         return;
@@ -36,8 +38,10 @@ void CalcApplication::setVisible(bool on) {
         if (on && m_session->visible())
             return;
         // The active document comes last, so that it ends up in front.
-        for (const auto& document : m_session->documents())
-            showDocument(*document, on);
+        for (const auto& document : m_session->documents()) {
+            if (!document->closed())
+                showDocument(*document, on);
+        }
         m_session->setVisible(on);
     });
 }

@@ -12,23 +12,23 @@ CalcPicture::CalcPicture(std::shared_ptr<CalcSession> session,
       m_shape(std::move(shape)) {}
 
 double CalcPicture::top() {
-    return m_session->call([&] { return hmmToPoints(m_shape->getPosition().Y); });
+    return m_session->callOn(*m_document, [&] { return hmmToPoints(m_shape->getPosition().Y); });
 }
 
 double CalcPicture::left() {
-    return m_session->call([&] { return hmmToPoints(m_shape->getPosition().X); });
+    return m_session->callOn(*m_document, [&] { return hmmToPoints(m_shape->getPosition().X); });
 }
 
 double CalcPicture::width() {
-    return m_session->call([&] { return hmmToPoints(m_shape->getSize().Width); });
+    return m_session->callOn(*m_document, [&] { return hmmToPoints(m_shape->getSize().Width); });
 }
 
 double CalcPicture::height() {
-    return m_session->call([&] { return hmmToPoints(m_shape->getSize().Height); });
+    return m_session->callOn(*m_document, [&] { return hmmToPoints(m_shape->getSize().Height); });
 }
 
 void CalcPicture::select() {
-    m_session->call([&] {
+    m_session->callOn(*m_document, [&] {
         // Selecting a picture hides the cell cursor from the selection; remember where it was,
         // since the next picture goes there.
         if (!m_session->selectedPicture().shape.is()) {

@@ -58,7 +58,7 @@ std::pair<sal_Int32, sal_Int32> CalcPictures::insertionCell(SheetState& state) {
 }
 
 std::shared_ptr<Picture> CalcPictures::insert(const QString& path) {
-    return m_session->call([&] {
+    return m_session->callOn(*m_document, [&] {
         SheetState& state = m_session->sheetState(m_page);
         auto graphic = readGraphic(path);
         uno::Reference<beans::XPropertySet> graphicProperties(graphic, uno::UNO_QUERY_THROW);
@@ -92,8 +92,14 @@ std::shared_ptr<Picture> CalcPictures::insert(const QString& path) {
     });
 }
 
-SheetState& CalcPictures::refreshed() {
+SheetState& CalcPictures::refreshed(Check check) {
     SheetState& state = m_session->sheetState(m_page);
+    if (check == Check::Everything) {
+        state.scanned = 0;
+        state.pictures.clear();
+        state.lastScanned.clear();
+        state.appended.clear();
+    }
     const sal_Int32 count = state.page->getCount();
     const auto known = state.scanned + static_cast<sal_Int32>(state.appended.size());
     bool valid = known <= count;
@@ -125,14 +131,16 @@ SheetState& CalcPictures::refreshed() {
 }
 
 int CalcPictures::count() {
-    return m_session->call([&] { return static_cast<int>(refreshed().pictures.size()); });
+    return m_session->callOn(
+        *m_document, [&] { return static_cast<int>(refreshed(Check::NewShapes).pictures.size()); });
 }
 
 std::shared_ptr<Picture> CalcPictures::item(int index) {
-    return m_session->call([&] {
+    return m_session->callOn(*m_document, [&] {
         uno::Reference<drawing::XShape> shape = knownPicture(index);
         if (!shape.is()) {
-            SheetState& state = refreshed();
+            // The index is wrong somewhere: Calc may also have replaced a shape by another.
+            SheetState& state = refreshed(Check::Everything);
             const int count = static_cast<int>(state.pictures.size());
             if (index < 1 || index > count)
                 throw AutomationError(QStringLiteral("There is no picture number %1; the sheet "

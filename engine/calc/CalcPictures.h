@@ -17,7 +17,10 @@ public:
     std::shared_ptr<Picture> item(int index) override;
 
 private:
-    SheetState& refreshed();
+    // The index brought up to date: only the shapes added since it was last read (checking that
+    // the last one it knows is still where it was), or the whole draw page.
+    enum class Check { NewShapes, Everything };
+    SheetState& refreshed(Check check);
     uno::Reference<drawing::XShape> knownPicture(int index);
     uno::Reference<graphic::XGraphic> readGraphic(const QString& path);
     std::pair<sal_Int32, sal_Int32> insertionCell(SheetState& state);

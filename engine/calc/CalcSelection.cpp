@@ -13,6 +13,7 @@ void CalcSelection::move(bool vertical, double points) {
         if (!selected.shape.is())
             throw AutomationError(
                 QStringLiteral("The selection is not a picture, so it cannot be moved."));
+        selected.document->ensureOpen();
         awt::Point at = selected.shape->getPosition();
         (vertical ? at.Y : at.X) = pointsToHmm(points);
         selected.shape->setPosition(at);

@@ -172,9 +172,29 @@ bool CalcSession::tryConnect() {
 }
 
 void CalcSession::failed(const uno::Exception& e) {
-    if (m_process && !m_process->running())
+    if (!connectionAlive())
         lost();
     throw AutomationError(toQt(e.Message));
+}
+
+void CalcSession::disposed(const lang::DisposedException& e) {
+    // A workbook the user closed is disposed too; only a dead connection ends the session.
+    if (!connectionAlive())
+        lost();
+    throw AutomationError(QStringLiteral("The object no longer exists in LibreOffice (a closed "
+                                         "workbook or a deleted sheet or picture): ") +
+                          toQt(e.Message));
+}
+
+bool CalcSession::connectionAlive() {
+    if (m_process && !m_process->running())
+        return false;
+    try {
+        m_context->getServiceManager();
+        return true;
+    } catch (const uno::RuntimeException&) {
+        return false;
+    }
 }
 
 void CalcSession::lost() {
@@ -237,6 +257,8 @@ CalcDocument::CalcDocument(const uno::Reference<frame::XModel>& m)
     if (broadcaster.is()) {
         m_listener = new ActiveSheetListener;
         broadcaster->addActivationEventListener(m_listener.get());
+        uno::Reference<lang::XComponent>(model, uno::UNO_QUERY_THROW)
+            ->addEventListener(m_listener.get());
     }
 }
 
@@ -247,9 +269,21 @@ CalcDocument::~CalcDocument() {
         uno::Reference<sheet::XActivationBroadcaster> broadcaster(view, uno::UNO_QUERY);
         if (broadcaster.is())
             broadcaster->removeActivationEventListener(m_listener.get());
+        uno::Reference<lang::XComponent> component(model, uno::UNO_QUERY);
+        if (component.is() && !m_listener->closed())
+            component->removeEventListener(m_listener.get());
     } catch (const uno::Exception&) {
         // The document or the instance is gone, and the listener with it.
     }
+}
+
+bool CalcDocument::closed() const {
+    return m_listener.is() && m_listener->closed();
+}
+
+void CalcDocument::ensureOpen() const {
+    if (closed())
+        throw AutomationError(QStringLiteral("The workbook was closed in LibreOffice."));
 }
 
 const CalcDocument::ActiveSheet& CalcDocument::activeSheet() {
@@ -270,6 +304,8 @@ std::shared_ptr<CalcDocument> CalcSession::adopt(const uno::Reference<frame::XMo
 }
 
 std::shared_ptr<CalcDocument> CalcSession::activeDocument() {
+    // A workbook the user closed passes the part on to the one made or opened before it.
+    std::erase_if(m_documents, [](const auto& document) { return document->closed(); });
     if (!m_documents.empty())
         return m_documents.back();
     // An attached instance: the document the user last worked in.

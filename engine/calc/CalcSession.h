@@ -28,6 +28,10 @@ struct CalcDocument {
     };
     // The active sheet and its draw page, asked of Calc again only after it reported a change.
     const ActiveSheet& activeSheet();
+    // Throws AutomationError once the workbook was closed in Calc; Calc itself would go on
+    // taking pictures into the closed workbook's sheets without a word.
+    void ensureOpen() const;
+    bool closed() const;
 
     uno::Reference<frame::XModel> model;
     uno::Reference<sheet::XSpreadsheetDocument> spreadsheet;
@@ -95,14 +99,22 @@ public:
         ensureConnected();
         try {
             return f();
-        } catch (const lang::DisposedException&) {
-            lost();
+        } catch (const lang::DisposedException& e) {
+            disposed(e);
         } catch (const uno::Exception& e) {
             failed(e);
         }
     }
 
     const uno::Reference<uno::XComponentContext>& context() const { return m_context; }
+    // The same for a call on one document.
+    template <class F> auto callOn(const CalcDocument& document, F&& f) -> decltype(f()) {
+        return call([&] {
+            document.ensureOpen();
+            return f();
+        });
+    }
+
     const uno::Reference<frame::XDesktop2>& desktop() const { return m_desktop; }
     uno::Reference<graphic::XGraphicProvider> graphics();
     QString productName();
@@ -135,7 +147,9 @@ private:
     void connect(const uno::Reference<uno::XComponentContext>& remote);
     void endHiddenInstance();
     [[noreturn]] void failed(const uno::Exception& e);
+    [[noreturn]] void disposed(const lang::DisposedException& e);
     [[noreturn]] void lost();
+    bool connectionAlive();
 
     std::optional<Start> m_start;
     std::unique_ptr<SofficeProcess> m_process;

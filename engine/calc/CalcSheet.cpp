@@ -13,14 +13,14 @@ CalcSheet::CalcSheet(std::shared_ptr<CalcSession> session, std::shared_ptr<CalcD
       m_page(std::move(page)) {}
 
 QString CalcSheet::name() {
-    return m_session->call([&] {
+    return m_session->callOn(*m_document, [&] {
         uno::Reference<container::XNamed> named(m_sheet, uno::UNO_QUERY_THROW);
         return toQt(named->getName());
     });
 }
 
 void CalcSheet::setName(const QString& name) {
-    m_session->call([&] {
+    m_session->callOn(*m_document, [&] {
         uno::Reference<container::XNamed> named(m_sheet, uno::UNO_QUERY_THROW);
         const QString current = toQt(named->getName());
         QStringList others = sheetNames(*m_document);
@@ -40,7 +40,7 @@ void CalcSheet::setName(const QString& name) {
 }
 
 std::shared_ptr<Pictures> CalcSheet::pictures() {
-    return m_session->call([&] {
+    return m_session->callOn(*m_document, [&] {
         if (!m_page.is())
             m_page = drawPageOf(m_sheet);
         m_session->sheetState(m_page);
@@ -49,9 +49,10 @@ std::shared_ptr<Pictures> CalcSheet::pictures() {
 }
 
 void CalcSheet::remove() {
-    m_session->call([&] {
+    m_session->callOn(*m_document, [&] {
         uno::Reference<container::XNamed> named(m_sheet, uno::UNO_QUERY_THROW);
-        auto sheets = m_document->spreadsheet->getSheets();
+        uno::Reference<sheet::XSpreadsheets> sheets(m_document->spreadsheet->getSheets(),
+                                                    uno::UNO_SET_THROW);
         uno::Reference<container::XIndexAccess> byIndex(sheets, uno::UNO_QUERY_THROW);
         if (byIndex->getCount() <= 1)
             throw AutomationError(

@@ -9,7 +9,9 @@ CalcSheets::CalcSheets(std::shared_ptr<CalcSession> session, std::shared_ptr<Cal
 
 QStringList sheetNames(const CalcDocument& document) {
     QStringList names;
-    const auto elementNames = document.spreadsheet->getSheets()->getElementNames();
+    uno::Reference<sheet::XSpreadsheets> sheets(document.spreadsheet->getSheets(),
+                                                uno::UNO_SET_THROW);
+    const auto elementNames = sheets->getElementNames();
     for (const auto& name : elementNames)
         names << toQt(name);
     return names;
@@ -29,12 +31,13 @@ QString newSheetName(const QStringList& names) {
 } // namespace
 
 std::shared_ptr<Sheet> CalcSheets::add() {
-    return m_session->call([&] {
+    return m_session->callOn(*m_document, [&] {
         uno::Reference<sheet::XCellRangeAddressable> active(m_document->view->getActiveSheet(),
                                                             uno::UNO_QUERY_THROW);
         const auto position = static_cast<sal_Int16>(active->getRangeAddress().Sheet);
         const QString name = newSheetName(sheetNames(*m_document));
-        auto sheets = m_document->spreadsheet->getSheets();
+        uno::Reference<sheet::XSpreadsheets> sheets(m_document->spreadsheet->getSheets(),
+                                                    uno::UNO_SET_THROW);
         sheets->insertNewByName(toUno(name), position);
         uno::Reference<sheet::XSpreadsheet> added(sheets->getByName(toUno(name)),
                                                   uno::UNO_QUERY_THROW);
@@ -47,7 +50,7 @@ std::shared_ptr<Sheet> CalcSheets::add() {
 }
 
 int CalcSheets::count() {
-    return m_session->call([&] {
+    return m_session->callOn(*m_document, [&] {
         uno::Reference<container::XIndexAccess> sheets(m_document->spreadsheet->getSheets(),
                                                        uno::UNO_QUERY_THROW);
         return static_cast<int>(sheets->getCount());
@@ -55,7 +58,7 @@ int CalcSheets::count() {
 }
 
 std::shared_ptr<Sheet> CalcSheets::item(int index) {
-    return m_session->call([&] {
+    return m_session->callOn(*m_document, [&] {
         uno::Reference<container::XIndexAccess> sheets(m_document->spreadsheet->getSheets(),
                                                        uno::UNO_QUERY_THROW);
         const sal_Int32 count = sheets->getCount();

@@ -3,6 +3,8 @@
 #include "CalcApplication.h"
 #include "CalcWorkbook.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace tamblor::engine::calc {
@@ -13,7 +15,8 @@ const QString kFirstSheetName = QStringLiteral("Sheet1");
 
 // A new workbook has exactly one sheet, "Sheet1", whatever Calc's own defaults are.
 void makeLikeNewWorkbook(const CalcDocument& document) {
-    auto sheets = document.spreadsheet->getSheets();
+    uno::Reference<sheet::XSpreadsheets> sheets(document.spreadsheet->getSheets(),
+                                                uno::UNO_SET_THROW);
     uno::Reference<container::XIndexAccess> byIndex(sheets, uno::UNO_QUERY_THROW);
     for (sal_Int32 n = byIndex->getCount(); n > 1; --n) {
         uno::Reference<container::XNamed> last(byIndex->getByIndex(n - 1), uno::UNO_QUERY_THROW);
@@ -23,6 +26,19 @@ void makeLikeNewWorkbook(const CalcDocument& document) {
     if (first->getName() != toUno(kFirstSheetName))
         first->setName(toUno(kFirstSheetName));
     document.modifiable->setModified(false);
+}
+
+// LibreOffice refuses, without asking, a file that another LibreOffice has locked; say who, since
+// a lock left behind by a crash has to be removed by hand.
+QString lockNote(const QString& path) {
+    const QFileInfo file(path);
+    QFile lock(file.dir().filePath(QStringLiteral(".~lock.%1#").arg(file.fileName())));
+    if (!lock.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList fields = QString::fromUtf8(lock.readAll()).split(QLatin1Char(','));
+    return QStringLiteral(" It is locked by %1 since %2 (%3); close it there, or delete that "
+                          "file if nobody has the workbook open.")
+        .arg(fields.value(1), fields.value(3), lock.fileName());
 }
 
 } // namespace
@@ -65,7 +81,8 @@ std::shared_ptr<Workbook> CalcWorkbooks::open(const QString& path) {
             if (other.is())
                 other->close(true);
             throw AutomationError(
-                QStringLiteral("LibreOffice could not open \"%1\" as a workbook.").arg(path));
+                QStringLiteral("LibreOffice could not open \"%1\" as a workbook.").arg(path) +
+                lockNote(path));
         }
         return adopt(model);
     });

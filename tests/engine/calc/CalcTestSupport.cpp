@@ -7,6 +7,7 @@
 #include <QThread>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <csignal>
 
 namespace calctest {
 
@@ -76,7 +77,25 @@ bool instanceAnswers(const QString& pipeName) {
     }
 }
 
-void endInstance(const QString& pipeName) {
+namespace {
+
+// The launcher and office processes started for that pipe, found by their command lines.
+QList<pid_t> processesOf(const QString& pipeName) {
+    QList<pid_t> found;
+    const QByteArray needle = "name=" + pipeName.toUtf8() + ";";
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const pid_t pid = entry.toInt(&isPid);
+        QFile cmdline("/proc/" + entry + "/cmdline");
+        if (isPid && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(needle))
+            found << pid;
+    }
+    return found;
+}
+
+} // namespace
+
+bool endInstance(const QString& pipeName) {
     try {
         auto session = CalcSession::attach(pipeName);
         uno::Reference<container::XEnumerationAccess> components(
@@ -94,10 +113,14 @@ void endInstance(const QString& pipeName) {
     } catch (const uno::Exception&) {
         // The instance goes away while it answers.
     } catch (const tamblor::engine::AutomationError&) {
-        return;
     }
-    for (int i = 0; i < 100 && instanceAnswers(pipeName); ++i)
+    for (int i = 0; i < 150 && !processesOf(pipeName).isEmpty(); ++i)
         QThread::msleep(100);
+    const QList<pid_t> left = processesOf(pipeName);
+    // soffice now and then hangs on its way out; the test must not leave it behind.
+    for (pid_t pid : left)
+        ::kill(pid, SIGKILL);
+    return left.isEmpty();
 }
 
 } // namespace calctest

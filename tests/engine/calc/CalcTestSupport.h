@@ -35,8 +35,9 @@ calc::CalcApplication& calcOf(tamblor::engine::SpreadsheetApplication& app);
 // The sheet name of a picture file as a one-sheet-per-file run makes it.
 QString sheetNameOfFile(const QString& fileName);
 
-// Closes every document without saving and ends the instance behind the pipe.
-void endInstance(const QString& pipeName);
+// Closes every document without saving and ends the instance behind the pipe; false when its
+// processes had to be killed because they did not end by themselves.
+bool endInstance(const QString& pipeName);
 bool instanceAnswers(const QString& pipeName);
 
 } // namespace calctest

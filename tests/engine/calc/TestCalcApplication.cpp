@@ -6,9 +6,12 @@
 #include "package/XlsxStorage.h"
 
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace tamblor::engine;
 using namespace tamblor::engine::calc;
@@ -104,6 +107,7 @@ private slots:
     void addedSheetsGoBeforeTheActiveSheetAndBecomeActive();
     void deletingSheetsKeepsAtLeastOne();
     void anOpenedWorkbookReceivesPicturesAfterItsOwn();
+    void aWorkbookClosedInCalcRaisesButTheInstanceGoesOn();
     void openingWhatIsNoWorkbookRaises_data();
     void openingWhatIsNoWorkbookRaises();
 
@@ -460,9 +464,13 @@ void TestCalcApplication::deletingSheetsKeepsAtLeastOne() {
 }
 
 void TestCalcApplication::anOpenedWorkbookReceivesPicturesAfterItsOwn() {
-    const QString workbook = QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/excel/image01.xlsx");
-    if (!QFileInfo::exists(workbook))
+    const QString original = QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/excel/image01.xlsx");
+    if (!QFileInfo::exists(original))
         QSKIP("the shared corpus (TAMBLOR_SHARED_DIR/corpus) is not there");
+    // A copy: LibreOffice leaves a lock file beside every workbook it opens.
+    const QString workbook = m_dir.filePath("image01.xlsx");
+    QFile::remove(workbook);
+    QVERIFY(QFile::copy(original, workbook));
     m_app->workbooks()->open(workbook);
     auto sheet = sheetNamed(*activeDocument(), "Sheet1");
     const auto before = graphicShapes(sheet);
@@ -479,23 +487,70 @@ void TestCalcApplication::anOpenedWorkbookReceivesPicturesAfterItsOwn() {
     QVERIFY(activeDocument()->modifiable->isModified());
 }
 
+void TestCalcApplication::aWorkbookClosedInCalcRaisesButTheInstanceGoesOn() {
+    auto earlier = activeDocument();
+    m_app->workbooks()->add();
+    auto sheet = m_app->activeSheet();
+    auto pictures = sheet->pictures();
+    auto picture = pictures->insert(m_pictures[0].path);
+    picture->select();
+    uno::Reference<util::XCloseable>(activeDocument()->model, uno::UNO_QUERY_THROW)->close(true);
+
+    QVERIFY_THROWS_EXCEPTION(AutomationError, pictures->insert(m_pictures[1].path));
+    QVERIFY_THROWS_EXCEPTION(AutomationError, pictures->count());
+    QVERIFY_THROWS_EXCEPTION(AutomationError, sheet->setName("Closed"));
+    QVERIFY_THROWS_EXCEPTION(AutomationError, m_app->selection()->setTop(1));
+    // The workbook made before it is the active one again.
+    QCOMPARE(activeDocument(), earlier);
+    m_app->activeSheet()->pictures()->insert(m_pictures[1].path);
+    QCOMPARE(graphicShapes(sheetNamed(*earlier, "Sheet1")).size(), size_t(1));
+    m_app->workbooks()->add();
+    m_app->setVisible(false);
+}
+
 void TestCalcApplication::openingWhatIsNoWorkbookRaises_data() {
-    QTest::addColumn<QString>("content");
-    QTest::newRow("a file that does not exist") << QString();
-    QTest::newRow("a text document") << "plain words, no workbook\n";
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("mentioned");
+    QTest::newRow("a file that does not exist") << "missing"
+                                                << "could not be found";
+    QTest::newRow("a text document") << "text"
+                                     << "as a workbook";
+    // LibreOffice opens a workbook locked by another user, but not one locked by this user on
+    // this computer: a stale lock from a crash, or the user's own LibreOffice having it open.
+    QTest::newRow("a workbook this user's other LibreOffice has locked names the lock")
+        << "locked"
+        << "is locked by " + QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
 }
 
 void TestCalcApplication::openingWhatIsNoWorkbookRaises() {
-    QFETCH(QString, content);
-    const QString path = m_dir.filePath("other.txt");
+    QFETCH(QString, kind);
+    QFETCH(QString, mentioned);
+    const QString path = m_dir.filePath(kind == "locked" ? "locked.xlsx" : "other.txt");
     QFile::remove(path);
-    if (!content.isNull()) {
+    if (kind == "text") {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content.toUtf8());
+        f.write("plain words, no workbook\n");
+    }
+    if (kind == "locked") {
+        const QString workbook = QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/excel/image01.xlsx");
+        if (!QFileInfo::exists(workbook))
+            QSKIP("the shared corpus (TAMBLOR_SHARED_DIR/corpus) is not there");
+        QVERIFY(QFile::copy(workbook, path));
+        QFile lock(m_dir.filePath(".~lock.locked.xlsx#"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QStringLiteral(",%1,%2,13.12.2026 01:54,file:///elsewhere;")
+                       .arg(QString::fromLocal8Bit(getpwuid(geteuid())->pw_name),
+                            QSysInfo::machineHostName())
+                       .toUtf8());
     }
     const auto documentsBefore = calcOf(*m_app).session()->documents().size();
-    QVERIFY_THROWS_EXCEPTION(AutomationError, m_app->workbooks()->open(path));
+    try {
+        m_app->workbooks()->open(path);
+        QFAIL("opening did not raise");
+    } catch (const AutomationError& e) {
+        QVERIFY2(e.description().contains(mentioned), qPrintable(e.description()));
+    }
     QCOMPARE(calcOf(*m_app).session()->documents().size(), documentsBefore);
 }
 

@@ -142,7 +142,8 @@ void TestCalcLifetime::aVisibleRunOutlivesItsClientWithTheWorkbookShownModifiedA
     attached.reset();
     session.reset();
     QVERIFY(instanceAnswers(pipe));
-    endInstance(pipe);
+    if (!endInstance(pipe))
+        qWarning("soffice did not end after terminate; its processes were killed");
     QVERIFY(!instanceAnswers(pipe));
 }
 

@@ -2,10 +2,12 @@
 #include "engine/calc/CalcApplicationProvider.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <functional>
+#include <unistd.h>
 
 using namespace tamblor::engine;
 using namespace tamblor::engine::calc;
@@ -70,10 +72,13 @@ void TestCalcLostInstance::init() {
 }
 
 void TestCalcLostInstance::cleanup() {
+    const QString pipe = calcOf(*m_app).session()->pipeName();
     m_picture1.reset();
     m_pictures.reset();
     m_sheet.reset();
     m_app.reset();
+    // A killed soffice leaves its pipe's socket behind.
+    QFile::remove(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(geteuid()).arg(pipe));
 }
 
 void TestCalcLostInstance::everyCallAfterTheInstanceIsKilledRaisesPromptly_data() {
