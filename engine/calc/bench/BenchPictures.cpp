@@ -6,16 +6,16 @@
 
 namespace calcbench {
 
-QStringList makePictures(const QString& folder, int count) {
+QStringList makePictures(const QString& folder, int count, int width, int height) {
     QDir().mkpath(folder);
     QStringList paths;
     for (int i = 0; i < count; ++i) {
-        QImage image(1024, 768, QImage::Format_RGB32);
+        QImage image(width, height, QImage::Format_RGB32);
         image.fill(QColor::fromHsv((i * 37) % 360, 160, 200));
         QPainter painter(&image);
         for (int k = 0; k < 24; ++k)
-            painter.fillRect((k * 97 + i * 13) % 900, (k * 61 + i * 7) % 700, 120, 60,
-                             QColor::fromHsv((i * 11 + k * 29) % 360, 200, 120));
+            painter.fillRect((k * 97 + i * 13) % width, (k * 61 + i * 7) % height, width / 8,
+                             height / 12, QColor::fromHsv((i * 11 + k * 29) % 360, 200, 120));
         painter.end();
         image.setDotsPerMeterX(3780);
         image.setDotsPerMeterY(3780);

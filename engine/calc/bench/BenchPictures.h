@@ -5,8 +5,8 @@
 
 namespace calcbench {
 
-// count different 1024x768 JPEG photos-to-be at 96 DPI in folder; returns their paths.
-QStringList makePictures(const QString& folder, int count);
+// count different JPEGs of width x height pixels at 96 DPI in folder; returns their paths.
+QStringList makePictures(const QString& folder, int count, int width, int height);
 QStringList picturesIn(const QString& folder);
 
 inline double millisecondsSince(std::chrono::steady_clock::time_point start) {

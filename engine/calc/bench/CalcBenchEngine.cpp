@@ -11,13 +11,13 @@ using namespace tamblor::engine;
 int main(int argc, char** argv) {
     QCoreApplication qapp(argc, argv);
     const QStringList args = qapp.arguments();
-    if (args.size() == 4 && args[1] == "--make-pictures") {
-        calcbench::makePictures(args[2], args[3].toInt());
+    if (args.size() == 6 && args[1] == "--make-pictures") {
+        calcbench::makePictures(args[2], args[3].toInt(), args[4].toInt(), args[5].toInt());
         return 0;
     }
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: calc_bench_engine STATE_DIR PICTURE_DIR\n"
-                             "       calc_bench_engine --make-pictures DIR COUNT\n");
+                             "       calc_bench_engine --make-pictures DIR COUNT WIDTH HEIGHT\n");
         return 2;
     }
     const QStringList pictures = calcbench::picturesIn(args[2]);
