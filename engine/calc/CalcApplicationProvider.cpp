@@ -36,7 +36,7 @@ std::shared_ptr<SpreadsheetApplication> CalcApplicationProvider::create() {
     start.launch.pipeName = newPipeName();
     start.launch.profileDir = m_stateDir + QLatin1Char('/') + start.launch.pipeName;
     start.launch.logFile = start.launch.profileDir + QStringLiteral("/soffice.log");
-    // Without a display soffice would silently run without windows; say so instead.
+    // Without a display soffice runs without windows in any case; --headless says so.
     start.launch.headless = qEnvironmentVariableIsEmpty("DISPLAY");
     start.recordFile = recordFile();
     start.limit = m_startLimit;

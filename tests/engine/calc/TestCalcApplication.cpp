@@ -495,6 +495,8 @@ void TestCalcApplication::aWorkbookClosedInCalcRaisesButTheInstanceGoesOn() {
     auto picture = pictures->insert(m_pictures[0].path);
     picture->select();
     uno::Reference<util::XCloseable>(activeDocument()->model, uno::UNO_QUERY_THROW)->close(true);
+    // Hiding passes over the closed workbook.
+    m_app->setVisible(false);
 
     QVERIFY_THROWS_EXCEPTION(AutomationError, pictures->insert(m_pictures[1].path));
     QVERIFY_THROWS_EXCEPTION(AutomationError, pictures->count());
@@ -504,8 +506,6 @@ void TestCalcApplication::aWorkbookClosedInCalcRaisesButTheInstanceGoesOn() {
     QCOMPARE(activeDocument(), earlier);
     m_app->activeSheet()->pictures()->insert(m_pictures[1].path);
     QCOMPARE(graphicShapes(sheetNamed(*earlier, "Sheet1")).size(), size_t(1));
-    m_app->workbooks()->add();
-    m_app->setVisible(false);
 }
 
 void TestCalcApplication::openingWhatIsNoWorkbookRaises_data() {
