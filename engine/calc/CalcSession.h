@@ -106,7 +106,6 @@ public:
         }
     }
 
-    const uno::Reference<uno::XComponentContext>& context() const { return m_context; }
     // The same for a call on one document.
     template <class F> auto callOn(const CalcDocument& document, F&& f) -> decltype(f()) {
         return call([&] {
@@ -115,6 +114,7 @@ public:
         });
     }
 
+    const uno::Reference<uno::XComponentContext>& context() const { return m_context; }
     const uno::Reference<frame::XDesktop2>& desktop() const { return m_desktop; }
     uno::Reference<graphic::XGraphicProvider> graphics();
     QString productName();
