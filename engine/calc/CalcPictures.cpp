@@ -72,24 +72,36 @@ std::shared_ptr<Picture> CalcPictures::insert(const QString& path) {
                                               uno::UNO_QUERY_THROW);
         uno::Reference<beans::XPropertySet> shapeProperties(shape, uno::UNO_QUERY_THROW);
         shapeProperties->setPropertyValue("Graphic", uno::Any(graphic));
-        state.shapes->add(shape);
-        state.appended.push_back(shape);
+        // Calc keeps a size set before adding; a shape added without one is 1 mm square.
         shape->setSize(awt::Size(natural.width, natural.height));
-
-        // Anchored to the cell as Calc's own Insert > Image does; anchoring moves the shape, so
-        // the position comes after it.
-        const auto [column, row] = insertionCell(state);
-        auto cell = m_sheet->getCellByPosition(column, row);
-        uno::Reference<beans::XPropertySet> cellProperties(cell, uno::UNO_QUERY_THROW);
-        awt::Point corner;
-        cellProperties->getPropertyValue("Position") >>= corner;
-        shapeProperties->setPropertyValue("Anchor", uno::Any(cell));
-        shape->setPosition(corner);
+        state.shapes->add(shape);
+        try {
+            placeAtInsertionCell(state, shape, shapeProperties);
+        } catch (...) {
+            // A picture that could not be placed leaves no trace.
+            state.shapes->remove(shape);
+            throw;
+        }
+        state.appended.push_back(shape);
         // Calc does not count an inserted shape as a change; without this the user could close
         // the workbook without being asked to save it.
         m_document->modifiable->setModified(true);
         return std::make_shared<CalcPicture>(m_session, m_document, m_page, shape);
     });
+}
+
+void CalcPictures::placeAtInsertionCell(SheetState& state,
+                                        const uno::Reference<drawing::XShape>& shape,
+                                        const uno::Reference<beans::XPropertySet>& properties) {
+    // Anchored to the cell as Calc's own Insert > Image does; anchoring moves the shape, so the
+    // position comes after it.
+    const auto [column, row] = insertionCell(state);
+    auto cell = m_sheet->getCellByPosition(column, row);
+    uno::Reference<beans::XPropertySet> cellProperties(cell, uno::UNO_QUERY_THROW);
+    awt::Point corner;
+    cellProperties->getPropertyValue("Position") >>= corner;
+    properties->setPropertyValue("Anchor", uno::Any(cell));
+    shape->setPosition(corner);
 }
 
 SheetState& CalcPictures::refreshed(Check check) {

@@ -24,6 +24,8 @@ private:
     uno::Reference<drawing::XShape> knownPicture(int index);
     uno::Reference<graphic::XGraphic> readGraphic(const QString& path);
     std::pair<sal_Int32, sal_Int32> insertionCell(SheetState& state);
+    void placeAtInsertionCell(SheetState& state, const uno::Reference<drawing::XShape>& shape,
+                              const uno::Reference<beans::XPropertySet>& properties);
     std::shared_ptr<CalcSession> m_session;
     std::shared_ptr<CalcDocument> m_document;
     uno::Reference<sheet::XSpreadsheet> m_sheet;
