@@ -76,8 +76,8 @@ void run(const uno::Reference<uno::XComponentContext>& context, const QStringLis
             uno::UNO_QUERY_THROW);
         uno::Reference<beans::XPropertySet> shapeProperties(shape, uno::UNO_QUERY_THROW);
         shapeProperties->setPropertyValue("Graphic", uno::Any(graphic));
-        shapes->add(shape);
         shape->setSize(size);
+        shapes->add(shape);
         auto cell = sheet->getCellByPosition(cursorCell.StartColumn, cursorCell.StartRow);
         awt::Point corner;
         uno::Reference<beans::XPropertySet>(cell, uno::UNO_QUERY_THROW)
