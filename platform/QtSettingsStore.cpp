@@ -33,12 +33,22 @@ QString QtSettingsStore::read(SettingKey key, const QString& defaultText) {
 }
 
 void QtSettingsStore::write(const QList<QPair<SettingKey, QString>>& values) {
+    // Start-up writes back the values it has just restored; when the file already holds them,
+    // there is nothing to write and no flush to wait for.
+    m_settings->sync();
+    bool changes = false;
     QList<QPair<QString, QVariant>> previous;
     for (const auto& [key, value] : values) {
         const QString name = m_group + QLatin1Char('/') + QLatin1String(settingInfo(key).name);
-        previous.append({name, m_settings->value(name)});
-        m_settings->setValue(name, value);
+        const QVariant stored = m_settings->value(name);
+        changes = changes || !stored.isValid() || stored.toString() != value;
+        previous.append({name, stored});
     }
+    if (!changes)
+        return;
+    for (const auto& [key, value] : values)
+        m_settings->setValue(m_group + QLatin1Char('/') + QLatin1String(settingInfo(key).name),
+                             value);
     // One file write for the whole group: each write of the file costs a flush to the disk.
     m_settings->sync();
     if (m_settings->status() == QSettings::NoError)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace tamblor::platform;
 
@@ -62,6 +63,23 @@ private slots:
         QtSettingsStore other(m_file);
         QCOMPARE(other.read(SettingKey::Option5), QStringLiteral("False"));
         QCOMPARE(other.read(SettingKey::Option6), QStringLiteral("True"));
+    }
+
+    void writingTheValuesItHoldsLeavesTheFileAlone() {
+        QtSettingsStore store(m_file);
+        store.write({{SettingKey::Option1, QStringLiteral("True")},
+                     {SettingKey::Option2, QStringLiteral("False")}});
+        const auto inode = [this] {
+            struct stat info {};
+            return ::stat(QFile::encodeName(m_file).constData(), &info) == 0 ? info.st_ino : 0;
+        };
+        const auto before = inode();
+        store.write({{SettingKey::Option1, QStringLiteral("True")},
+                     {SettingKey::Option2, QStringLiteral("False")}});
+        QCOMPARE(inode(), before); // a rewrite would have replaced the file
+        store.write(SettingKey::Option2, QStringLiteral("True"));
+        QVERIFY(inode() != before);
+        QCOMPARE(QtSettingsStore(m_file).read(SettingKey::Option2), QStringLiteral("True"));
     }
 
     void aCorruptFileReadsAsDefaults() {
