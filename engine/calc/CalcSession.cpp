@@ -97,6 +97,22 @@ std::shared_ptr<CalcSession> CalcSession::attach(const QString& pipeName) {
 CalcSession::~CalcSession() {
     if (m_process && !m_visible)
         endHiddenInstance();
+    // Everything remote goes first; the local runtime, with the connection, goes last. Left
+    // undisposed it would keep megabytes per instance for the rest of the program's life.
+    m_selected = {};
+    m_sheets.clear();
+    m_documents.clear();
+    m_graphics.clear();
+    m_desktop.clear();
+    m_context.clear();
+    uno::Reference<lang::XComponent> local(m_local, uno::UNO_QUERY);
+    if (local.is()) {
+        try {
+            local->dispose();
+        } catch (const uno::Exception&) {
+            // Disposing is best effort when the instance has gone.
+        }
+    }
 }
 
 pid_t CalcSession::processId() const {

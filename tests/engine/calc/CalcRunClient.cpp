@@ -10,21 +10,23 @@ using namespace tamblor::engine;
 
 int main(int argc, char** argv) {
     QCoreApplication qapp(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: calc_run_client STATE_DIR PICTURE...\n");
+    QStringList args = qapp.arguments().mid(1);
+    // Ends at once, as the program does when its window closes: nothing is let go in order,
+    // so Calc keeps whatever this client registered with it.
+    const bool endAtOnce = args.value(0) == "--end-at-once";
+    if (endAtOnce)
+        args.removeFirst();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: calc_run_client [--end-at-once] STATE_DIR PICTURE...\n");
         return 2;
     }
     try {
-        calc::CalcApplicationProvider provider(QString::fromLocal8Bit(argv[1]));
+        calc::CalcApplicationProvider provider(args.takeFirst());
         auto app = provider.create();
         app->setDisplayAlerts(false);
         app->workbooks()->add();
-        for (int i = 2; i < argc; ++i) {
-            app->activeWorkbook()
-                ->activeSheet()
-                ->pictures()
-                ->insert(QString::fromLocal8Bit(argv[i]))
-                ->select();
+        for (const QString& picture : args) {
+            app->activeWorkbook()->activeSheet()->pictures()->insert(picture)->select();
             auto pictures = app->activeSheet()->pictures();
             const int count = pictures->count();
             if (count == 1) {
@@ -37,9 +39,8 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", qPrintable(calctest::calcOf(*app).session()->pipeName()));
         std::fflush(stdout);
-        // Ends at once, as the program does when its window closes: nothing is let go in order,
-        // so Calc keeps whatever this client registered with it.
-        std::_Exit(0);
+        if (endAtOnce)
+            std::_Exit(0);
     } catch (const AutomationError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;

@@ -96,8 +96,11 @@ QList<pid_t> processesOf(const QString& pipeName) {
 } // namespace
 
 bool endInstance(const QString& pipeName) {
+    // The connection stays open until the office has gone: soffice can hang on its way out when
+    // a client drops its connection during termination.
+    std::shared_ptr<CalcSession> session;
     try {
-        auto session = CalcSession::attach(pipeName);
+        session = CalcSession::attach(pipeName);
         uno::Reference<container::XEnumerationAccess> components(
             session->desktop()->getComponents(), uno::UNO_QUERY_THROW);
         auto all = components->createEnumeration();
@@ -120,6 +123,7 @@ bool endInstance(const QString& pipeName) {
     // soffice now and then hangs on its way out; the test must not leave it behind.
     for (pid_t pid : left)
         ::kill(pid, SIGKILL);
+    session.reset();
     return left.isEmpty();
 }
 

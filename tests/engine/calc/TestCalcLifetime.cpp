@@ -23,6 +23,7 @@ class TestCalcLifetime : public QObject {
 private slots:
     void init();
     void anInstanceStartsAtItsFirstCallAndEndsWithItsLastReferenceWhileHidden();
+    void aVisibleRunOutlivesItsClientWithTheWorkbookShownModifiedAndUnsaved_data();
     void aVisibleRunOutlivesItsClientWithTheWorkbookShownModifiedAndUnsaved();
     void attachingForgetsInstancesThatNoLongerAnswer();
 
@@ -98,13 +99,21 @@ uno::Reference<frame::XModel> onlySpreadsheet(const CalcSession& session) {
 
 } // namespace
 
+void TestCalcLifetime::aVisibleRunOutlivesItsClientWithTheWorkbookShownModifiedAndUnsaved_data() {
+    QTest::addColumn<QStringList>("how");
+    QTest::newRow("the client lets go of the instance and exits") << QStringList();
+    QTest::newRow("the client ends at once, letting go of nothing") << QStringList{"--end-at-once"};
+}
+
 void TestCalcLifetime::aVisibleRunOutlivesItsClientWithTheWorkbookShownModifiedAndUnsaved() {
+    QFETCH(QStringList, how);
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QFAIL("needs an X server: run the tests under xvfb-run");
     const QString pictures = m_dir->filePath("pictures");
     QDir().mkpath(pictures);
     QProcess client;
-    client.start(CALC_RUN_CLIENT, {m_state, writePicture(pictures, "a.png", 64, 48, 3780),
+    client.start(CALC_RUN_CLIENT,
+                 how + QStringList{m_state, writePicture(pictures, "a.png", 64, 48, 3780),
                                    writePicture(pictures, "b.png", 32, 80, 0)});
     // The client's output pipe closes when the client ends, not when the instance does.
     QVERIFY(client.waitForFinished(120000));
@@ -112,35 +121,37 @@ void TestCalcLifetime::aVisibleRunOutlivesItsClientWithTheWorkbookShownModifiedA
     const QString pipe = QString::fromLocal8Bit(client.readAllStandardOutput()).trimmed();
     QVERIFY(!pipe.isEmpty());
 
-    auto attached = CalcApplicationProvider(m_state).attach();
-    QCOMPARE(attached->name(), QString("LibreOffice"));
-    auto session = CalcSession::attach(pipe);
-    auto model = onlySpreadsheet(*session);
-    QVERIFY(model.is());
-    QVERIFY(uno::Reference<util::XModifiable>(model, uno::UNO_QUERY_THROW)->isModified());
-    QVERIFY(model->getURL().isEmpty());
-    CalcDocument document(model);
-    const auto boxes = graphicShapes(document.view->getActiveSheet());
-    QCOMPARE(boxes.size(), size_t(2));
-    QCOMPARE(boxes[1].y, boxes[0].y + boxes[0].height);
+    // Everything read over UNO is let go, listeners before connections, before the end.
+    {
+        auto attached = CalcApplicationProvider(m_state).attach();
+        QCOMPARE(attached->name(), QString("LibreOffice"));
+        auto session = CalcSession::attach(pipe);
+        auto model = onlySpreadsheet(*session);
+        QVERIFY(model.is());
+        QVERIFY(uno::Reference<util::XModifiable>(model, uno::UNO_QUERY_THROW)->isModified());
+        QVERIFY(model->getURL().isEmpty());
+        CalcDocument document(model);
+        const auto boxes = graphicShapes(document.view->getActiveSheet());
+        QCOMPARE(boxes.size(), size_t(2));
+        QCOMPARE(boxes[1].y, boxes[0].y + boxes[0].height);
 
-    auto frame = model->getCurrentController()->getFrame();
-    uno::Reference<awt::XWindow2> window(frame->getContainerWindow(), uno::UNO_QUERY_THROW);
-    QVERIFY(window->isVisible());
-    const QStringList ui = uiElements(frame);
-    QVERIFY2(ui.contains("private:resource/menubar/menubar"), qPrintable(ui.join(' ')));
-    QVERIFY2(ui.contains("private:resource/toolbar/standardbar"), qPrintable(ui.join(' ')));
+        auto frame = model->getCurrentController()->getFrame();
+        uno::Reference<awt::XWindow2> window(frame->getContainerWindow(), uno::UNO_QUERY_THROW);
+        QVERIFY(window->isVisible());
+        const QStringList ui = uiElements(frame);
+        QVERIFY2(ui.contains("private:resource/menubar/menubar"), qPrintable(ui.join(' ')));
+        QVERIFY2(ui.contains("private:resource/toolbar/standardbar"), qPrintable(ui.join(' ')));
 
-    // Calc tells the ended client's listeners of a sheet switch; that must not harm the instance.
-    auto sheets = document.spreadsheet->getSheets();
-    sheets->insertNewByName("Another", 0);
-    document.view->setActiveSheet(
-        uno::Reference<sheet::XSpreadsheet>(sheets->getByName("Another"), uno::UNO_QUERY_THROW));
-    document.view->setActiveSheet(
-        uno::Reference<sheet::XSpreadsheet>(sheets->getByName("Sheet1"), uno::UNO_QUERY_THROW));
-    QCOMPARE(sheetNamesInOrder(document), QStringList({"Another", "Sheet1"}));
-    attached.reset();
-    session.reset();
+        // Calc tells the ended client's listeners of a sheet switch; that must not harm the
+        // instance.
+        auto sheets = document.spreadsheet->getSheets();
+        sheets->insertNewByName("Another", 0);
+        document.view->setActiveSheet(uno::Reference<sheet::XSpreadsheet>(
+            sheets->getByName("Another"), uno::UNO_QUERY_THROW));
+        document.view->setActiveSheet(
+            uno::Reference<sheet::XSpreadsheet>(sheets->getByName("Sheet1"), uno::UNO_QUERY_THROW));
+        QCOMPARE(sheetNamesInOrder(document), QStringList({"Another", "Sheet1"}));
+    }
     QVERIFY(instanceAnswers(pipe));
     if (!endInstance(pipe))
         qWarning("soffice did not end after terminate; its processes were killed");

@@ -17,6 +17,7 @@ private slots:
     void init();
     void aStartThatFailsRaisesAndSaysWhy_data();
     void aStartThatFailsRaisesAndSaysWhy();
+    void attachingAgainAndAgainKeepsNoMemory();
 
 private:
     QString script(const QString& name, const QByteArray& body);
@@ -78,6 +79,35 @@ void TestCalcSession::aStartThatFailsRaisesAndSaysWhy() {
         QVERIFY(::kill(session->processId(), 0) != 0);
     QVERIFY(!QFile::exists(start.recordFile));
     QVERIFY_THROWS_EXCEPTION(AutomationError, session->call([] {}));
+}
+
+namespace {
+
+long residentKilobytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+void TestCalcSession::attachingAgainAndAgainKeepsNoMemory() {
+    // Each attempt sets up the UNO runtime (about 2 MB) and must give it back.
+    const auto attempt = [] {
+        QVERIFY_THROWS_EXCEPTION(AutomationError, CalcSession::attach("tamblor-calc-nobody"));
+    };
+    for (int i = 0; i < 5; ++i)
+        attempt();
+    const long before = residentKilobytes();
+    for (int i = 0; i < 40; ++i)
+        attempt();
+    const long grown = residentKilobytes() - before;
+    QVERIFY2(grown < 20000, qPrintable(QStringLiteral("grew by %1 kB").arg(grown)));
 }
 
 QTEST_GUILESS_MAIN(TestCalcSession)
