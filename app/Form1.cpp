@@ -23,8 +23,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
-#include <QPixmap>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -180,7 +180,7 @@ void Form1::Form_Load() {
         g.line(148, [&] { PushButton3->setEnabled(false); });
     g.line(150, [&] { m_options->setTargetText(m_services.settings.read(SettingKey::Text1)); });
     g.line(152, [&] {
-        if (!engine::checkExcelInstalled(m_services.spreadsheets, m_services.boxes))
+        if (!engine::CheckExcelInstalled(m_services.spreadsheets, m_services.boxes))
             m_services.endProgram();
     });
 }

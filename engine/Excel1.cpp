@@ -12,7 +12,7 @@ QString excelRunningQuestion() {
            QStringLiteral("\r\n\r\n") + QStringLiteral("Would you like to proceed anyway?");
 }
 
-bool isExcelRunning(ApplicationProvider& provider) {
+bool IsExcelRunning(ApplicationProvider& provider) {
     const QString genuine = provider.applicationName();
     try {
         const auto running = provider.attach();
@@ -22,34 +22,34 @@ bool isExcelRunning(ApplicationProvider& provider) {
     }
 }
 
-bool warnIfExcelRunning(ApplicationProvider& provider, platform::MessageBoxService& boxes) {
-    if (!isExcelRunning(provider))
+bool WarnIfExcelRunning(ApplicationProvider& provider, platform::MessageBoxService& boxes) {
+    if (!IsExcelRunning(provider))
         return false;
     return !boxes.yesNo(excelRunningQuestion());
 }
 
-std::shared_ptr<SpreadsheetApplication> openWorkbookInNewExcel(ApplicationProvider& provider,
+std::shared_ptr<SpreadsheetApplication> OpenWorkbookInNewExcel(ApplicationProvider& provider,
                                                                const QString& path) {
     auto application = provider.create();
     application->workbooks()->open(path);
     return application;
 }
 
-void insertAndSelectPicture(SpreadsheetApplication& application, const QString& path) {
+void InsertAndSelectPicture(SpreadsheetApplication& application, const QString& path) {
     try {
         application.activeWorkbook()->activeSheet()->pictures()->insert(path)->select();
     } catch (...) {
     }
 }
 
-void insertPictureOnActiveSheet(SpreadsheetApplication& application, const QString& path) {
+void InsertPictureOnActiveSheet(SpreadsheetApplication& application, const QString& path) {
     try {
         application.activeSheet()->pictures()->insert(path);
     } catch (...) {
     }
 }
 
-QString makeSheetName(const QString& text) {
+QString MakeSheetName(const QString& text) {
     QString name = text;
     name.remove(QLatin1Char('['));
     name.remove(QLatin1Char(']'));

@@ -17,21 +17,21 @@ QString excelRunningQuestion();
 
 // True when a running instance can be attached to and its default property is the genuine name
 // of the provider's application. The running instance is not changed.
-bool isExcelRunning(ApplicationProvider& provider);
+bool IsExcelRunning(ApplicationProvider& provider);
 
 // Asks whether to go on when an instance is running; true means do not proceed.
-bool warnIfExcelRunning(ApplicationProvider& provider, platform::MessageBoxService& boxes);
+bool WarnIfExcelRunning(ApplicationProvider& provider, platform::MessageBoxService& boxes);
 
 // A new instance with the file opened as its active workbook. Failures go to the caller.
-std::shared_ptr<SpreadsheetApplication> openWorkbookInNewExcel(ApplicationProvider& provider,
+std::shared_ptr<SpreadsheetApplication> OpenWorkbookInNewExcel(ApplicationProvider& provider,
                                                                const QString& path);
 
 // Insert one picture into the active sheet (of the active workbook, selecting it; or without
 // selecting). A picture the application cannot insert leaves no trace: every error is ignored.
-void insertAndSelectPicture(SpreadsheetApplication& application, const QString& path);
-void insertPictureOnActiveSheet(SpreadsheetApplication& application, const QString& path);
+void InsertAndSelectPicture(SpreadsheetApplication& application, const QString& path);
+void InsertPictureOnActiveSheet(SpreadsheetApplication& application, const QString& path);
 
 // The text without "[" and "]", cut to its first 30 characters.
-QString makeSheetName(const QString& text);
+QString MakeSheetName(const QString& text);
 
 } // namespace tamblor::engine

@@ -20,7 +20,7 @@ QString notInstalledText() {
                           "rare Excel Starter and Student editions.");
 }
 
-bool checkExcelInstalled(ApplicationProvider& provider, platform::MessageBoxService& boxes) {
+bool CheckExcelInstalled(ApplicationProvider& provider, platform::MessageBoxService& boxes) {
     bool created = false;
     try {
         created = provider.create() != nullptr;

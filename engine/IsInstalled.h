@@ -15,6 +15,6 @@ QString notInstalledText();
 
 // Creates an instance as a test and lets it go. Returns false after showing the diagnostic when
 // none could be created; the caller then ends the program at once.
-bool checkExcelInstalled(ApplicationProvider& provider, platform::MessageBoxService& boxes);
+bool CheckExcelInstalled(ApplicationProvider& provider, platform::MessageBoxService& boxes);
 
 } // namespace tamblor::engine

@@ -22,7 +22,7 @@ QString fileNameOf(const QString& path) {
 QString sheetNameForFile(const QString& fileName) {
     QString name = fileName;
     name.remove(QLatin1Char('.'));
-    return makeSheetName(name);
+    return MakeSheetName(name);
 }
 
 bool ordinaryFileExists(const QString& path) {
@@ -60,7 +60,7 @@ public:
         if (!checksPass())
             return;
         bool stop = false;
-        m_g.line(114, [&] { stop = warnIfExcelRunning(m_provider, m_boxes); });
+        m_g.line(114, [&] { stop = WarnIfExcelRunning(m_provider, m_boxes); });
         if (stop)
             return;
         m_g.line(116, [&] { m_w.setBusy(true); });
@@ -105,7 +105,7 @@ private:
     void startApplication(int first) {
         if (m_g.test(first, [&] { return m_w.intoTargetFile(); })) {
             m_g.line(first + 2,
-                     [&] { m_app = openWorkbookInNewExcel(m_provider, m_w.targetText()); });
+                     [&] { m_app = OpenWorkbookInNewExcel(m_provider, m_w.targetText()); });
             m_g.line(first + 4, [&] { need(m_app).setDisplayAlerts(false); });
         } else {
             m_g.line(first + 6, [&] { m_app = m_provider.create(); });
@@ -131,7 +131,7 @@ private:
         m_g.line(132, [&] { n = m_w.entryCount(); });
         for (int i = 1; i <= n; ++i) {
             const QString path = showProgress(134, i);
-            m_g.line(144, [&] { insertAndSelectPicture(need(m_app), path); });
+            m_g.line(144, [&] { InsertAndSelectPicture(need(m_app), path); });
             if (m_g.test(146, [&] { return m_w.belowEachOther(); }))
                 place(148, &Picture::top, &Picture::height, &Selection::setTop);
             else if (m_g.test(154, [&] { return m_w.toTheRight(); }))
@@ -162,7 +162,7 @@ private:
         m_g.line(178, [&] { n = m_w.entryCount(); });
         for (int i = 1; i <= n; ++i) {
             const QString path = showProgress(180, i);
-            m_g.line(190, [&] { insertPictureOnActiveSheet(need(m_app), path); });
+            m_g.line(190, [&] { InsertPictureOnActiveSheet(need(m_app), path); });
             m_g.line(192, [&] {
                 need(m_app).activeSheet()->setName(sheetNameForFile(fileNameOf(path)));
             });

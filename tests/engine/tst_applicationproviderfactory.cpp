@@ -55,7 +55,7 @@ void TestApplicationProviderFactory::theBuiltinApplicationIsFoundInTheProgramFol
     QCOMPARE(provider->applicationName(), QStringLiteral("Tamblor Sheets"));
     QVERIFY(provider->create() != nullptr);
     platform::ScriptedMessageBoxService boxes;
-    QVERIFY(engine::checkExcelInstalled(*provider, boxes));
+    QVERIFY(engine::CheckExcelInstalled(*provider, boxes));
     QVERIFY(boxes.boxes().isEmpty());
 }
 
@@ -67,7 +67,7 @@ void TestApplicationProviderFactory::withoutTheProgramTheStartUpCheckShowsTheDia
     QVERIFY_THROWS_EXCEPTION(engine::AutomationError, provider->create());
     platform::ScriptedMessageBoxService boxes;
     boxes.setApplicationTitle(QStringLiteral("Tamblor"));
-    QVERIFY(!engine::checkExcelInstalled(*provider, boxes));
+    QVERIFY(!engine::CheckExcelInstalled(*provider, boxes));
     QCOMPARE(boxes.texts(), QStringList{engine::notInstalledText()});
 }
 

@@ -40,11 +40,11 @@ class TestExcel1 : public QObject {
 private slots:
     void init();
 
-    void makeSheetName_data();
-    void makeSheetName();
+    void sheetNamesLoseBracketsAndKeepThirty_data();
+    void sheetNamesLoseBracketsAndKeepThirty();
     void theRunningQuestionIsComposedExactly();
-    void warnIfExcelRunning_data();
-    void warnIfExcelRunning();
+    void theRunningQuestionDecides_data();
+    void theRunningQuestionDecides();
     void aPictureTheApplicationRejectsLeavesNoTrace();
 
 private:
@@ -59,7 +59,7 @@ void TestExcel1::init() {
     m_boxes.setApplicationTitle(QStringLiteral("Tamblor"));
 }
 
-void TestExcel1::makeSheetName_data() {
+void TestExcel1::sheetNamesLoseBracketsAndKeepThirty_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("a short text stays as it is") << "holiday"
@@ -78,10 +78,10 @@ void TestExcel1::makeSheetName_data() {
                                                << "";
 }
 
-void TestExcel1::makeSheetName() {
+void TestExcel1::sheetNamesLoseBracketsAndKeepThirty() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(engine::makeSheetName(text), expected);
+    QCOMPARE(engine::MakeSheetName(text), expected);
 }
 
 void TestExcel1::theRunningQuestionIsComposedExactly() {
@@ -91,7 +91,7 @@ void TestExcel1::theRunningQuestionIsComposedExactly() {
                             "Would you like to proceed anyway?"));
 }
 
-void TestExcel1::warnIfExcelRunning_data() {
+void TestExcel1::theRunningQuestionDecides_data() {
     QTest::addColumn<bool>("running");
     QTest::addColumn<QString>("genuineName");
     QTest::addColumn<int>("answer"); // -1: no question expected, 0: No, 1: Yes
@@ -104,7 +104,7 @@ void TestExcel1::warnIfExcelRunning_data() {
     QTest::newRow("a genuine instance and No stops") << true << "Tamblor Sheets" << 0 << true;
 }
 
-void TestExcel1::warnIfExcelRunning() {
+void TestExcel1::theRunningQuestionDecides() {
     QFETCH(bool, running);
     QFETCH(QString, genuineName);
     QFETCH(int, answer);
@@ -113,7 +113,7 @@ void TestExcel1::warnIfExcelRunning() {
     RunningInstanceProvider provider(*m_provider, genuineName, running);
     if (answer >= 0)
         m_boxes.queueAnswer(answer == 1);
-    QCOMPARE(engine::warnIfExcelRunning(provider, m_boxes), stop);
+    QCOMPARE(engine::WarnIfExcelRunning(provider, m_boxes), stop);
     QCOMPARE(m_boxes.boxes().size(), answer >= 0 ? 1 : 0);
     if (answer >= 0) {
         QCOMPARE(m_boxes.boxes().front().kind, platform::ScriptedMessageBoxService::Kind::YesNo);
@@ -130,12 +130,12 @@ void TestExcel1::aPictureTheApplicationRejectsLeavesNoTrace() {
     text.close();
     auto app = m_provider->create();
     app->workbooks()->add();
-    engine::insertAndSelectPicture(*app, text.fileName());
-    engine::insertPictureOnActiveSheet(*app, text.fileName());
-    engine::insertPictureOnActiveSheet(*app, dir.filePath(QStringLiteral("missing.png")));
+    engine::InsertAndSelectPicture(*app, text.fileName());
+    engine::InsertPictureOnActiveSheet(*app, text.fileName());
+    engine::InsertPictureOnActiveSheet(*app, dir.filePath(QStringLiteral("missing.png")));
     QCOMPARE(app->activeSheet()->pictures()->count(), 0);
     // No workbook at all: the error is ignored just the same.
-    engine::insertAndSelectPicture(*m_provider->create(), text.fileName());
+    engine::InsertAndSelectPicture(*m_provider->create(), text.fileName());
 }
 
 QTEST_MAIN(TestExcel1)

@@ -61,7 +61,7 @@ int main(int argc, char* argv[]) {
     app.setDisplayAlerts(false);
     app.workbooks()->add();
     for (const QString& path : pictures) {
-        engine::insertAndSelectPicture(app, path);
+        engine::InsertAndSelectPicture(app, path);
         placeBelow(app);
     }
     app.setVisible(true);

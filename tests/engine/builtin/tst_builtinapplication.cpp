@@ -117,9 +117,9 @@ void TestBuiltinApplication::aRunPlacesPicturesBelowEachOther() {
     text.close();
     QVERIFY_THROWS_EXCEPTION(AutomationError,
                              app->activeSheet()->pictures()->insert(text.fileName()));
-    engine::insertAndSelectPicture(*app, text.fileName()); // ignored without a trace
-    engine::insertAndSelectPicture(*app, a);
-    engine::insertAndSelectPicture(*app, b);
+    engine::InsertAndSelectPicture(*app, text.fileName()); // ignored without a trace
+    engine::InsertAndSelectPicture(*app, a);
+    engine::InsertAndSelectPicture(*app, b);
     auto pictures = app->activeSheet()->pictures();
     QCOMPARE(pictures->count(), 2);
     const double below = pictures->item(1)->top() + pictures->item(1)->height();
@@ -190,7 +190,7 @@ void TestBuiltinApplication::anInvisibleInstanceEndsWhenLetGo() {
 
 void TestBuiltinApplication::aVisibleInstanceStaysAndIsFoundByAttach() {
     auto& provider = m_processes->provider();
-    QVERIFY(!engine::isExcelRunning(provider));
+    QVERIFY(!engine::IsExcelRunning(provider));
     auto instance = m_processes->start();
     const pid_t pid = instance.channel->processId();
     instance.application->workbooks()->add();
@@ -211,7 +211,7 @@ void TestBuiltinApplication::aVisibleInstanceStaysAndIsFoundByAttach() {
     QCOMPARE(attached.channel->processId(), pid);
     QCOMPARE(attached.application->name(), QStringLiteral("Tamblor Sheets"));
     QCOMPARE(attached.application->sheets()->item(1)->name(), QStringLiteral("Sheet1"));
-    QVERIFY(engine::isExcelRunning(provider));
+    QVERIFY(engine::IsExcelRunning(provider));
     // Quit ends it at once, unsaved picture and all: no question to anyone.
     attached.channel->call(kApplicationHandle, "Quit", CallKind::Get, {});
     QVERIFY(testing::waitUntilGone(pid));

@@ -48,9 +48,9 @@ void oneSheetRun(SpreadsheetApplication& app, const std::vector<TestPicture>& pi
 // The steps of a one-sheet-per-file run, as the insert run takes them.
 void sheetPerFileRun(SpreadsheetApplication& app, const std::vector<TestPicture>& pictures) {
     for (size_t i = 0; i < pictures.size(); ++i) {
-        insertPictureOnActiveSheet(app, pictures[i].path);
+        InsertPictureOnActiveSheet(app, pictures[i].path);
         app.activeSheet()->setName(
-            makeSheetName(QFileInfo(pictures[i].path).fileName().remove(QLatin1Char('.'))));
+            MakeSheetName(QFileInfo(pictures[i].path).fileName().remove(QLatin1Char('.'))));
         if (i + 1 != pictures.size())
             app.activeWorkbook()->sheets()->add();
     }

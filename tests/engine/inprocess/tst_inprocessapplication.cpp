@@ -92,15 +92,15 @@ void TestInProcessApplication::picturesAreNumberedInInsertionOrderAtTheActiveCel
 void TestInProcessApplication::theSelectionIsTheLastSelectedPicture() {
     auto app = m_provider->create();
     app->workbooks()->add();
-    engine::insertAndSelectPicture(*app, picture("a.jpg", QSize(50, 40)));
-    engine::insertAndSelectPicture(*app, picture("b.jpg", QSize(50, 40)));
+    engine::InsertAndSelectPicture(*app, picture("a.jpg", QSize(50, 40)));
+    engine::InsertAndSelectPicture(*app, picture("b.jpg", QSize(50, 40)));
     app->selection()->setTop(40);
     app->selection()->setLeft(50);
     auto pictures = app->activeSheet()->pictures();
     QCOMPARE(pictures->item(1)->top(), 0.0);
     QCOMPARE(pictures->item(2)->top(), 40.0);
     QCOMPARE(pictures->item(2)->left(), 50.0);
-    engine::insertPictureOnActiveSheet(*app, picture("c.jpg", QSize(10, 10)));
+    engine::InsertPictureOnActiveSheet(*app, picture("c.jpg", QSize(10, 10)));
     app->selection()->setTop(7); // still the second picture: inserting selects nothing
     QCOMPARE(pictures->item(2)->top(), 7.0);
     QCOMPARE(pictures->item(3)->top(), 0.0);
@@ -133,7 +133,7 @@ void TestInProcessApplication::sheetsAreCountedAndDeletedInWorkbookOrder() {
 void TestInProcessApplication::openingAFileThatIsNoWorkbookIsRefused() {
     auto app = m_provider->create();
     const QString path = picture("not-a-workbook.xlsx", QSize(4, 4));
-    QVERIFY_THROWS_EXCEPTION(AutomationError, engine::openWorkbookInNewExcel(*m_provider, path));
+    QVERIFY_THROWS_EXCEPTION(AutomationError, engine::OpenWorkbookInNewExcel(*m_provider, path));
     QVERIFY_THROWS_EXCEPTION(AutomationError,
                              app->workbooks()->open(m_files->filePath("missing.xlsx")));
 }
@@ -143,7 +143,7 @@ void TestInProcessApplication::anOpenedWorkbookKeepsItsSheetsAndPictures() {
     if (!QFile::exists(corpus))
         QSKIP("the shared corpus is not present");
     // Four pictures cascading from A1; the third, 72 px square, sits at D5.
-    auto app = engine::openWorkbookInNewExcel(*m_provider, corpus);
+    auto app = engine::OpenWorkbookInNewExcel(*m_provider, corpus);
     QCOMPARE(app->sheets()->count(), 1);
     auto pictures = app->activeSheet()->pictures();
     QCOMPARE(pictures->count(), 4);
@@ -162,10 +162,10 @@ void TestInProcessApplication::onlyVisibleOrHeldInstancesAreFoundByAttach() {
         QCOMPARE(m_provider->attach()->sheets()->count(), 1);
     }
     QCOMPARE(m_provider->runningCount(), 0);
-    QVERIFY(!engine::isExcelRunning(*m_provider));
+    QVERIFY(!engine::IsExcelRunning(*m_provider));
     m_provider->create()->setVisible(true);
     QCOMPARE(m_provider->runningCount(), 1);
-    QVERIFY(engine::isExcelRunning(*m_provider));
+    QVERIFY(engine::IsExcelRunning(*m_provider));
 }
 
 QTEST_MAIN(TestInProcessApplication)
