@@ -66,6 +66,12 @@ bool alreadyCompressed(const CapturedImage& image) {
 
 } // namespace
 
+// "xl/media/image1" for "xl/media/image1.png", lower case: the names unusedName() counts.
+QString PackageParts::stemOf(const QString& part) {
+    int dot = part.lastIndexOf(QLatin1Char('.'));
+    return (dot > part.lastIndexOf(QLatin1Char('/')) ? part.left(dot) : part).toLower();
+}
+
 PackageParts::PackageParts(std::shared_ptr<ZipReader> source) : m_source(std::move(source)) {
     if (!m_source)
         return;
@@ -93,6 +99,7 @@ PackageParts::Part& PackageParts::put(const QString& part) {
         return *existing;
     }
     m_index.insert(part.toLower(), m_parts.size());
+    m_stems.insert(stemOf(part));
     m_parts.push_back(Part{part, -1, {}, {}});
     return m_parts.back();
 }
@@ -128,28 +135,21 @@ void PackageParts::remove(const QString& part) {
     size_t removed = *it;
     m_parts.erase(m_parts.begin() + long(removed));
     m_index.clear();
-    for (size_t i = 0; i < m_parts.size(); ++i)
+    m_stems.clear();
+    m_nextNumber.clear();
+    for (size_t i = 0; i < m_parts.size(); ++i) {
         m_index.insert(m_parts[i].name.toLower(), i);
+        m_stems.insert(stemOf(m_parts[i].name));
+    }
 }
 
 QString PackageParts::unusedName(const QString& stem, const QString& extension) {
     QString lowerStem = stem.toLower();
     // Numbers count across extensions, as "image1.png" and "image2.jpeg" do.
-    QSet<int> used;
-    for (const Part& part : m_parts) {
-        QString name = part.name.toLower();
-        if (!name.startsWith(lowerStem))
-            continue;
-        QString rest = name.mid(lowerStem.size());
-        int dot = rest.indexOf(QLatin1Char('.'));
-        bool numeric = false;
-        int n = rest.left(dot).toInt(&numeric);
-        if (numeric && dot > 0 && !rest.mid(dot + 1).contains(QLatin1Char('/')))
-            used.insert(n);
-    }
-    int n = 1;
-    while (used.contains(n))
+    int n = m_nextNumber.value(lowerStem, 1);
+    while (m_stems.contains(lowerStem + QString::number(n)))
         ++n;
+    m_nextNumber.insert(lowerStem, n + 1);
     QString name = QStringLiteral("%1%2.%3").arg(stem).arg(n).arg(extension);
     put(name); // reserved until its content is set
     return name;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -47,11 +48,14 @@ private:
     Part* find(const QString& part);
     const Part* find(const QString& part) const;
     Part& put(const QString& part);
+    static QString stemOf(const QString& part);
     std::int32_t compressionOf(const Part& part) const;
 
     std::shared_ptr<ZipReader> m_source;
     std::vector<Part> m_parts;
     QHash<QString, size_t> m_index;
+    QSet<QString> m_stems;
+    QHash<QString, int> m_nextNumber;
 };
 
 } // namespace tamblor::sheets
