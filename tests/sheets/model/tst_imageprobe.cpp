@@ -1,3 +1,4 @@
+#include "../CorpusImages.h"
 #include "Gzip.h"
 #include "model/ImageProbe.h"
 #include "model/ModelError.h"
@@ -10,10 +11,6 @@ using namespace tamblor::sheets;
 Q_DECLARE_METATYPE(ImageFormat)
 
 namespace {
-
-QString imagePath(const QString& name) {
-    return QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/images/") + name;
-}
 
 QByteArray corpusImage(const QString& name) {
     QFile file(imagePath(name));

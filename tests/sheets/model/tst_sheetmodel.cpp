@@ -1,3 +1,4 @@
+#include "../CorpusImages.h"
 #include "RefusingStorage.h"
 #include "model/SheetsApplication.h"
 
@@ -8,14 +9,6 @@
 #include <memory>
 
 using namespace tamblor::sheets;
-
-namespace {
-
-QString imagePath(const QString& name) {
-    return QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/images/") + name;
-}
-
-} // namespace
 
 class SheetModelTest : public QObject {
     Q_OBJECT

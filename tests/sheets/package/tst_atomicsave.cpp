@@ -1,3 +1,4 @@
+#include "../CorpusImages.h"
 #include "ZipEntries.h"
 #include "model/ImageProbe.h"
 #include "model/ModelError.h"
@@ -16,10 +17,6 @@
 using namespace tamblor::sheets;
 
 namespace {
-
-QString imagePath(const QString& name) {
-    return QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/images/") + name;
-}
 
 QByteArray readAll(const QString& path) {
     QFile file(path);

@@ -1,3 +1,4 @@
+#include "../CorpusImages.h"
 #include "ZipEntries.h"
 #include "model/ModelError.h"
 #include "model/SheetsApplication.h"
@@ -13,10 +14,6 @@
 using namespace tamblor::sheets;
 
 namespace {
-
-QString imagePath(const QString& name) {
-    return QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/images/") + name;
-}
 
 // Positions survive a save to the EMU.
 bool sameEmu(double a, double b) {
