@@ -4,6 +4,7 @@
 #include "app/Form1.h"
 #include "engine/AutomationError.h"
 #include "engine/SpreadsheetApplication.h"
+#include "engine/provider/UnavailableProvider.h"
 #include "picturelist/PictureListView.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/ScriptedDesktopService.h"
@@ -23,15 +24,6 @@
 using namespace tamblor;
 
 namespace {
-class NoSpreadsheets final : public engine::ApplicationProvider {
-public:
-    std::shared_ptr<engine::SpreadsheetApplication> create() override {
-        throw engine::AutomationError(QStringLiteral("not used"));
-    }
-    std::shared_ptr<engine::SpreadsheetApplication> attach() override {
-        throw engine::AutomationError(QStringLiteral("not used"));
-    }
-};
 
 // Counts repaints of a widget.
 class PaintCounter final : public QObject {
@@ -60,7 +52,7 @@ int main(int argc, char** argv) {
     platform::ScriptedDesktopService desktop;
     platform::ScriptedRandomSource random;
     platform::MemorySettingsStore settings;
-    NoSpreadsheets spreadsheets;
+    engine::UnavailableProvider spreadsheets{QStringLiteral("not used")};
     app::Form1 form({boxes, dialogs, desktop, random, settings, QString(), spreadsheets, [] {}});
     form.show();
     QCoreApplication::processEvents();

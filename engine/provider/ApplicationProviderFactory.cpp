@@ -2,6 +2,7 @@
 
 #include "engine/AutomationError.h"
 #include "engine/builtin/BuiltinApplicationProvider.h"
+#include "engine/provider/UnavailableProvider.h"
 #include "platform/SettingsStore.h"
 
 #ifdef TAMBLOR_HAVE_CALC
@@ -10,23 +11,6 @@
 #endif
 
 namespace tamblor::engine {
-
-namespace {
-
-// Stands for an implementation that this build does not have: nothing can be created.
-class UnavailableProvider final : public ApplicationProvider {
-public:
-    std::shared_ptr<SpreadsheetApplication> create() override { fail(); }
-    std::shared_ptr<SpreadsheetApplication> attach() override { fail(); }
-
-private:
-    [[noreturn]] static void fail() {
-        throw AutomationError(
-            QStringLiteral("LibreOffice Calc support is not part of this build of Tamblor."));
-    }
-};
-
-} // namespace
 
 bool calcAvailable() {
 #ifdef TAMBLOR_HAVE_CALC
@@ -62,7 +46,8 @@ std::unique_ptr<ApplicationProvider> makeApplicationProvider(platform::SettingsS
 #else
         // Calc was asked for but is not part of this build: creating fails, so the start-up
         // check tells the user that no spreadsheet application can be created.
-        return std::make_unique<UnavailableProvider>();
+        return std::make_unique<UnavailableProvider>(
+            QStringLiteral("LibreOffice Calc support is not part of this build of Tamblor."));
 #endif
     }
     builtin::BuiltinApplicationProvider::Options options;

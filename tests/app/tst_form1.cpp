@@ -1,7 +1,7 @@
 #include "app/CaptionProgressBar.h"
 #include "app/Form1.h"
-#include "engine/AutomationError.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
+#include "engine/provider/UnavailableProvider.h"
 #include "picturelist/PictureListView.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/ScriptedDesktopService.h"
@@ -26,19 +26,6 @@
 using namespace tamblor;
 using platform::SettingKey;
 
-namespace {
-// A machine without any spreadsheet application.
-class MissingProvider final : public engine::ApplicationProvider {
-public:
-    std::shared_ptr<engine::SpreadsheetApplication> create() override {
-        throw engine::AutomationError(QStringLiteral("no application"));
-    }
-    std::shared_ptr<engine::SpreadsheetApplication> attach() override {
-        throw engine::AutomationError(QStringLiteral("none running"));
-    }
-};
-} // namespace
-
 class TestForm1 : public QObject {
     Q_OBJECT
 private:
@@ -50,7 +37,8 @@ private:
     std::unique_ptr<platform::MemorySettingsStore> m_settings;
     std::unique_ptr<sheets::XlsxStorage> m_storage;
     std::unique_ptr<engine::inprocess::InProcessApplicationProvider> m_spreadsheets;
-    MissingProvider m_missing;
+    // A machine without any spreadsheet application.
+    engine::UnavailableProvider m_missing{QStringLiteral("no application")};
     bool m_spreadsheetInstalled = true;
     int m_endings = 0;
 

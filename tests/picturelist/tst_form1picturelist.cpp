@@ -2,6 +2,7 @@
 #include "app/Form1.h"
 #include "engine/AutomationError.h"
 #include "engine/SpreadsheetApplication.h"
+#include "engine/provider/UnavailableProvider.h"
 #include "picturelist/PictureListView.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/ScriptedDesktopService.h"
@@ -23,18 +24,7 @@
 using namespace tamblor;
 using picturelist::MousePointer;
 
-namespace {
-// The list's handlers never reach a spreadsheet application.
-class NoSpreadsheets final : public engine::ApplicationProvider {
-public:
-    std::shared_ptr<engine::SpreadsheetApplication> create() override {
-        throw engine::AutomationError(QStringLiteral("not used"));
-    }
-    std::shared_ptr<engine::SpreadsheetApplication> attach() override {
-        throw engine::AutomationError(QStringLiteral("not used"));
-    }
-};
-} // namespace
+namespace {} // namespace
 
 // The picture list's handlers as the main window wires them.
 class TestForm1PictureList : public QObject {
@@ -61,7 +51,8 @@ private:
     platform::ScriptedDesktopService m_desktop;
     platform::ScriptedRandomSource m_random;
     std::unique_ptr<platform::MemorySettingsStore> m_settings;
-    NoSpreadsheets m_spreadsheets;
+    // The list's handlers never reach a spreadsheet application.
+    engine::UnavailableProvider m_spreadsheets{QStringLiteral("not used")};
     std::unique_ptr<app::Form1> m_form;
 };
 
