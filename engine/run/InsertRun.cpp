@@ -145,12 +145,18 @@ private:
     // run application, whose active sheet is the one just inserted into.
     void place(int first, double (Picture::*position)(), double (Picture::*extent)(),
                void (Selection::*move)(double)) {
-        if (m_g.test(first, [&] { return need(m_app).activeSheet()->pictures()->count() == 1; })) {
+        // The count read by the test serves the placement too: nothing runs in between, and each
+        // read is a round trip to the application.
+        int count = -1;
+        if (m_g.test(first, [&] {
+                count = need(m_app).activeSheet()->pictures()->count();
+                return count == 1;
+            })) {
             m_g.line(first + 2, [&] { (need(m_app).selection().get()->*move)(0.0); });
         } else {
             m_g.line(first + 4, [&] {
                 const auto pictures = need(m_app).activeSheet()->pictures();
-                const auto before = pictures->item(pictures->count() - 1);
+                const auto before = pictures->item((count < 0 ? pictures->count() : count) - 1);
                 const double target = (before.get()->*position)() + (before.get()->*extent)();
                 (need(m_app).selection().get()->*move)(target);
             });
