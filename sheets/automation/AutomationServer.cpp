@@ -102,6 +102,12 @@ bool AutomationServer::answer(Connection& connection) {
         } catch (const Fault& fault) {
             reply.ok = false;
             reply.description = fault.description();
+        } catch (const std::exception& error) {
+            // Anything else (memory for a huge part, say) fails this call, never the instance
+            // and the workbooks it holds.
+            reply.ok = false;
+            reply.description =
+                QStringLiteral("The call failed: %1").arg(QString::fromUtf8(error.what()));
         }
         std::string out;
         wire::appendReply(out, reply);

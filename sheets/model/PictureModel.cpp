@@ -6,6 +6,7 @@
 #include "model/WorkbookModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tamblor::sheets {
 
@@ -15,20 +16,31 @@ PictureModel::PictureModel(int shapeId, QString description,
     : m_shapeId(shapeId), m_description(std::move(description)), m_image(std::move(image)),
       m_left(left), m_top(top), m_width(width), m_height(height), m_origin(std::move(origin)) {}
 
+namespace {
+// Positions stay on the sheet: negative ones go to its edge, and what no sheet can hold (not a
+// number, infinite, beyond the last cell) is refused.
+double checkedPosition(double points) {
+    constexpr double kFarthest = 1.0e9;
+    if (!std::isfinite(points) || points > kFarthest)
+        throw ModelError(QStringLiteral("A picture cannot be placed at %1 points.").arg(points));
+    return std::max(0.0, points);
+}
+} // namespace
+
 QString PictureModel::name() const {
     return QStringLiteral("Picture %1").arg(m_shapeId - 1);
 }
 
 void PictureModel::setLeft(double points) {
     requireAttached();
-    m_left = std::max(0.0, points);
+    m_left = checkedPosition(points);
     m_moved = true;
     m_sheet->changed();
 }
 
 void PictureModel::setTop(double points) {
     requireAttached();
-    m_top = std::max(0.0, points);
+    m_top = checkedPosition(points);
     m_moved = true;
     m_sheet->changed();
 }

@@ -37,6 +37,9 @@ bool syncPath(const QByteArray& path, int flags) {
 } // namespace
 
 AtomicFile::AtomicFile(const QString& target) : m_target(QFileInfo(target).absoluteFilePath()) {
+    // Saving through a link replaces the file it leads to, not the link.
+    if (QFileInfo(m_target).isSymLink() && QFileInfo::exists(m_target))
+        m_target = QFileInfo(m_target).canonicalFilePath();
     QFileInfo info(m_target);
     if (info.isDir())
         fail(m_target, QStringLiteral("a folder has that name"));

@@ -33,15 +33,34 @@ QImage PicturePreviews::preview(const std::shared_ptr<const CapturedImage>& imag
         return {};
     size = size.boundedTo(QSize(4096, 4096));
     Entry& entry = m_previews[image.get()];
+    entry.paint = m_paint;
     const bool stale = entry.image.lock() != image; // the address was reused by another image
     const bool tooSmall = !entry.preview.isNull() && (entry.preview.width() * 2 < size.width() ||
                                                       entry.preview.height() * 2 < size.height());
     if (stale || (tooSmall && !entry.failed) || (entry.preview.isNull() && !entry.failed)) {
         entry.image = image;
+        m_bytes -= entry.preview.sizeInBytes();
         entry.preview = decodeScaled(*image, size);
+        m_bytes += entry.preview.sizeInBytes();
         entry.failed = entry.preview.isNull();
     }
-    return entry.preview;
+    const QImage shown = entry.preview;
+    if (m_bytes > kBudgetBytes)
+        dropUnshown();
+    return shown;
+}
+
+// Pictures moved off screen (a run inserts each at the active cell, then moves it on) or
+// deleted would otherwise keep their previews for the window's life.
+void PicturePreviews::dropUnshown() {
+    for (auto it = m_previews.begin(); it != m_previews.end();) {
+        if (it->second.paint != m_paint || it->second.image.expired()) {
+            m_bytes -= it->second.preview.sizeInBytes();
+            it = m_previews.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 } // namespace tamblor::sheets::window

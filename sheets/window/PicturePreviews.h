@@ -19,16 +19,30 @@ public:
     // The preview for showing the image at about `size` pixels; a null image when it cannot be
     // decoded (the view then draws a placeholder).
     QImage preview(const std::shared_ptr<const CapturedImage>& image, QSize size);
+    // Called before each paint: previews not shown since may be dropped when the cache is full.
+    void beginPaint() { ++m_paint; }
     int cachedCount() const { return int(m_previews.size()); }
-    void clear() { m_previews.clear(); }
+    qint64 cachedBytes() const { return m_bytes; }
+    void clear() {
+        m_previews.clear();
+        m_bytes = 0;
+    }
+
+    // What the previews may hold before those not shown in the current paint are dropped.
+    static constexpr qint64 kBudgetBytes = 64 * 1024 * 1024;
 
 private:
     struct Entry {
         std::weak_ptr<const CapturedImage> image;
         QImage preview;
         bool failed = false;
+        quint64 paint = 0;
     };
+    void dropUnshown();
+
     std::unordered_map<const CapturedImage*, Entry> m_previews;
+    qint64 m_bytes = 0;
+    quint64 m_paint = 0;
 };
 
 } // namespace tamblor::sheets::window

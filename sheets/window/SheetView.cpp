@@ -104,6 +104,7 @@ void SheetView::paintGrid(QPainter& painter) {
 }
 
 void SheetView::paintPictures(QPainter& painter) {
+    m_previews.beginPaint();
     const QRectF visible(kHeaderWidth, kHeaderHeight, viewport()->width(), viewport()->height());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const auto& picture : m_sheet->pictures()) {

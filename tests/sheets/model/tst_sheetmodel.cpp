@@ -137,6 +137,15 @@ private slots:
         QVERIFY(m_workbook->isModified());
     }
 
+    void positionsNoSheetCanHoldAreRefused() {
+        auto picture = m_sheet->insertPicture(imagePath(QStringLiteral("red.png")));
+        QVERIFY_THROWS_EXCEPTION(ModelError, picture->setTop(qInf()));
+        QVERIFY_THROWS_EXCEPTION(ModelError, picture->setLeft(qQNaN()));
+        QVERIFY_THROWS_EXCEPTION(ModelError, picture->setLeft(1.0e12));
+        QCOMPARE(picture->top(), 0.0);
+        QCOMPARE(picture->left(), 0.0);
+    }
+
     void chartSheetsTakeNoPictures() {
         SheetOrigin chart;
         chart.worksheet = false;

@@ -103,6 +103,16 @@ private slots:
         QCOMPARE(zipEntries(m_path).contains("xl/worksheets/sheet2.xml"), true);
     }
 
+    void savingThroughALinkUpdatesTheFileItLeadsTo() {
+        const QString link = m_dir->filePath(QStringLiteral("link.xlsx"));
+        QVERIFY(QFile::link(m_path, link));
+        m_workbook->saveAs(link);
+        m_workbook->addSheet();
+        m_workbook->save();
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(zipEntries(m_path).contains("xl/worksheets/sheet2.xml"));
+    }
+
     void aSaveIntoAMissingFolderIsAnError() {
         QVERIFY_THROWS_EXCEPTION(
             ModelError, m_workbook->saveAs(m_dir->filePath(QStringLiteral("no/book.xlsx"))));

@@ -25,6 +25,7 @@ private slots:
     void picturesAreDrawnAtTheirPositionAndSize();
     void zoomScalesTheSheet();
     void previewsAreDecodedAtTheSizeShown();
+    void previewsOfPicturesNoLongerShownAreDropped();
     void closingWithUnsavedChangesAsks();
 
 private:
@@ -146,6 +147,23 @@ void TestWorkbookWindow::previewsAreDecodedAtTheSizeShown() {
     QCOMPARE(previews.preview(image, QSize(250, 170)).cacheKey(), small.cacheKey()); // kept
     QVERIFY(previews.preview(image, QSize(1200, 800)).width() > 240); // decoded again, larger
     QCOMPARE(previews.cachedCount(), 1);
+}
+
+void TestWorkbookWindow::previewsOfPicturesNoLongerShownAreDropped() {
+    ImageStore store;
+    const auto image = store.capture(picture("tile.jpg", QSize(1024, 1024), Qt::blue));
+    window::PicturePreviews previews;
+    // A run shows each new picture at the active cell once, then moves it away; each paint
+    // shows one picture (4 MB of preview).
+    std::vector<std::shared_ptr<const CapturedImage>> pictures;
+    for (int i = 0; i < 40; ++i) {
+        pictures.push_back(store.captureBytes(image->bytes()));
+        previews.beginPaint();
+        QVERIFY(!previews.preview(pictures.back(), QSize(1024, 1024)).isNull());
+    }
+    QVERIFY2(previews.cachedBytes() <= window::PicturePreviews::kBudgetBytes + 4 * 1024 * 1024,
+             qPrintable(QString::number(previews.cachedBytes())));
+    QVERIFY(previews.cachedCount() < 40);
 }
 
 void TestWorkbookWindow::closingWithUnsavedChangesAsks() {
