@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 
 namespace tamblor::picturelist::AddFolder {
 
@@ -61,13 +62,19 @@ std::vector<const ListedEntry*> subfoldersOf(const FolderListing& listing) {
 
 // Appends the subfolders of folder (ending in "/") to found; returns how the listing ended.
 // Failures here are handled locally and never reported.
+// A link to a folder that the walk has already read (an ancestor, most often: a loop) is not
+// followed; on Windows the hidden-system junction rule keeps walks out of such loops.
 ListingOutcome appendSubfolders(const QString& folder, QStringList& found, const Yield& yield,
-                                FolderCache* cache) {
+                                FolderCache* cache, std::set<FolderIdentity>& visited) {
     try {
         FolderListing listing = readFolder(folder);
         const ListingOutcome outcome = outcomeOf(listing.error);
+        if (listing.identity)
+            visited.insert(*listing.identity);
         for (const ListedEntry* entry : subfoldersOf(listing)) {
             yield();
+            if (entry->linkedFolder && visited.count(entry->target) > 0)
+                continue;
             if (!isSkippedSubfolderName(*entry))
                 found.append(folder + entry->name + QLatin1Char('/'));
         }
@@ -107,7 +114,7 @@ struct FolderList {
 };
 
 void walk(FolderList& folders, bool recurse, platform::MessageBoxService& boxes, const Yield& yield,
-          FolderCache* cache) {
+          FolderCache* cache, std::set<FolderIdentity>& visited) {
     using guard::GuardedProcedure;
     guard::Guard g(GuardedProcedure::GetSubDirectories2016, boxes);
     QStringList foundPaths;
@@ -121,7 +128,7 @@ void walk(FolderList& folders, bool recurse, platform::MessageBoxService& boxes,
         g.line(106, yield);
         if (g.test(108, [&] { return isLeftOut(folder); }))
             continue;
-        const ListingOutcome outcome = appendSubfolders(folder, foundPaths, yield, cache);
+        const ListingOutcome outcome = appendSubfolders(folder, foundPaths, yield, cache, visited);
         // The listing has just found these to be folders; one that vanishes before its own turn
         // fails its listing and leaves the walk all the same.
         found.known.resize(size_t(foundPaths.size()), 1);
@@ -135,7 +142,7 @@ void walk(FolderList& folders, bool recurse, platform::MessageBoxService& boxes,
         }
     }
     if (g.test(110, [&] { return recurse && !foundPaths.isEmpty(); }))
-        g.line(112, [&] { walk(found, true, boxes, yield, cache); });
+        g.line(112, [&] { walk(found, true, boxes, yield, cache, visited); });
     for (qsizetype k = 0; k < foundPaths.size(); ++k) {
         if (!g.test(114, [&] { return found.isDirectory(k); }))
             continue;
@@ -150,7 +157,8 @@ void walk(FolderList& folders, bool recurse, platform::MessageBoxService& boxes,
 void GetSubDirectories2016(QStringList& folders, bool recurse, platform::MessageBoxService& boxes,
                            const Yield& yield, FolderCache* cache) {
     FolderList list(folders);
-    walk(list, recurse, boxes, yield, cache);
+    std::set<FolderIdentity> visited;
+    walk(list, recurse, boxes, yield, cache, visited);
 }
 
 bool matchesPattern(const QString& name, const QString& pattern) {

@@ -12,16 +12,18 @@ void examine(const FolderReader& reader, const FolderReader::Entry& entry, Liste
     const std::optional<struct stat> target = reader.status(entry, true);
     if (!target)
         return;
-    if (S_ISDIR(target->st_mode)) {
-        listed.kind = ListedEntry::Kind::Folder;
-        return;
-    }
-    if (!S_ISREG(target->st_mode))
+    if (!S_ISDIR(target->st_mode) && !S_ISREG(target->st_mode))
         return;
     bool isLink = entry.type == DT_LNK;
     if (entry.type == DT_UNKNOWN) {
         const std::optional<struct stat> own = reader.status(entry, false);
         isLink = own && S_ISLNK(own->st_mode);
+    }
+    if (S_ISDIR(target->st_mode)) {
+        listed.kind = ListedEntry::Kind::Folder;
+        listed.linkedFolder = isLink;
+        listed.target = {target->st_dev, target->st_ino};
+        return;
     }
     listed.kind = ListedEntry::Kind::File;
     listed.hiddenPlain =
@@ -36,7 +38,9 @@ FolderListing readFolder(const QString& folder) {
     // Without search permission no entry can be reached by its path.
     const bool searchable = reader.isOpen() && reader.searchable();
     while (const std::optional<FolderReader::Entry> entry = reader.next()) {
-        ListedEntry listed{entry->name, entry->representable};
+        ListedEntry listed;
+        listed.name = entry->name;
+        listed.representable = entry->representable;
         if (!entry->representable) {
             // Named by no path text: neither a file to add nor a folder to walk.
         } else if (entry->type == DT_DIR) {
@@ -51,6 +55,8 @@ FolderListing readFolder(const QString& folder) {
         listing.entries.push_back(std::move(listed));
     }
     listing.error = reader.error();
+    if (const std::optional<struct stat> own = reader.ownStatus())
+        listing.identity = FolderIdentity{own->st_dev, own->st_ino};
     return listing;
 }
 

@@ -2,12 +2,23 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 #include <deque>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace tamblor::picturelist {
+
+// A folder as the file system knows it, whatever path reached it.
+struct FolderIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator<(const FolderIdentity& other) const {
+        return device != other.device ? device < other.device : inode < other.inode;
+    }
+};
 
 // One entry of a folder, examined once.
 struct ListedEntry {
@@ -20,6 +31,9 @@ struct ListedEntry {
     Kind kind = Kind::Other;
     // A hidden file that is otherwise plain and writable (attribute value 34).
     bool hiddenPlain = false;
+    // A symbolic link to a folder, and the folder it leads to.
+    bool linkedFolder = false;
+    FolderIdentity target;
 };
 
 // A folder's entries in the folder's own order, read with one pass over the folder.
@@ -27,6 +41,8 @@ struct FolderListing {
     // The errno of a failed open or read; 0 when the listing is complete.
     int error = 0;
     std::vector<ListedEntry> entries;
+    // The folder itself; unset when it could not be opened.
+    std::optional<FolderIdentity> identity;
 };
 
 // Reads a folder. Entries are examined relative to the open folder, and only those whose type the

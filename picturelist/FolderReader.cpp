@@ -64,6 +64,13 @@ std::optional<FolderReader::Entry> FolderReader::next() {
     }
 }
 
+std::optional<struct stat> FolderReader::ownStatus() const {
+    struct stat st {};
+    if (!m_dir || ::fstat(::dirfd(m_dir), &st) != 0)
+        return std::nullopt;
+    return st;
+}
+
 bool FolderReader::searchable() const {
     return m_dir && ::faccessat(::dirfd(m_dir), ".", X_OK, AT_EACCESS) == 0;
 }

@@ -34,6 +34,8 @@ public:
     std::optional<Entry> next();
     // True when entries of the folder can be reached (search permission).
     bool searchable() const;
+    // Status of the folder itself.
+    std::optional<struct stat> ownStatus() const;
     // Status of an entry, following symbolic links when follow is true.
     std::optional<struct stat> status(const Entry& entry, bool follow) const;
 

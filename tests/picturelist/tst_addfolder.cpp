@@ -24,7 +24,7 @@ private slots:
     void scanLeavesOutUnsafeFolderNames_data();
     void scanLeavesOutUnsafeFolderNames();
     void scanDropsFolderThatVanishesMidway();
-    void scanOfSymbolicLinkLoopEndsAtPathLimit();
+    void scanDoesNotFollowLinksBackIntoTheWalk();
     void scanNeverOpensFifo();
     void filePassUsesWhatTheWalkRead();
     void rootFolderEntriesCollapseToSingleSlash();
@@ -112,19 +112,21 @@ void TestAddFolder::scanDropsFolderThatVanishesMidway() {
     QVERIFY(m_boxes.boxes().isEmpty());
 }
 
-void TestAddFolder::scanOfSymbolicLinkLoopEndsAtPathLimit() {
+void TestAddFolder::scanDoesNotFollowLinksBackIntoTheWalk() {
     m_tree->file(QStringLiteral("loop/a.jpg"));
-    // A long link name lets the path limit end the walk before the system's limit of links
-    // followed in one path does.
+    m_tree->file(QStringLiteral("loop/inner/b.jpg"));
+    m_tree->file(QStringLiteral("elsewhere/c.jpg"));
+    // Two loops would double the folder list at every level; a link to a folder outside the
+    // walk is followed as a folder.
     m_tree->symlink(".", "loop/the-very-same-folder");
+    m_tree->symlink("..", "loop/inner/up");
+    m_tree->symlink("../elsewhere", "loop/outside");
     const QStringList folders = scan(m_tree->path(QStringLiteral("loop")));
-    // Each level adds the link's name; a folder is searched while its path is shorter than 260.
-    QStringList expected{m_tree->path(QStringLiteral("loop/"))};
-    while (expected.last().size() < AddFolder::ScanLimit::kMaxPath)
-        expected.append(expected.last() + QStringLiteral("the-very-same-folder/"));
-    QCOMPARE(folders, expected);
+    QCOMPARE(folders, (QStringList{m_tree->path(QStringLiteral("loop/")),
+                                   m_tree->path(QStringLiteral("loop/inner/")),
+                                   m_tree->path(QStringLiteral("loop/outside/"))}));
     QCOMPARE(AddFolder::imagePathsInFolder(folders.last().chopped(1), QStringLiteral("*.jpg")),
-             QStringList{folders.last() + QStringLiteral("a.jpg")});
+             QStringList{folders.last() + QStringLiteral("c.jpg")});
 }
 
 void TestAddFolder::scanNeverOpensFifo() {
