@@ -118,7 +118,13 @@ private:
     QString showProgress(int first, int i) {
         QString path;
         m_g.line(first, [&] { m_w.yield(); });
-        m_g.line(first + 2, [&] { m_w.setProgressValue(double(i) / m_w.entryCount() * 100.0); });
+        m_g.line(first + 2, [&] {
+            // The list may have been emptied while the run yielded.
+            const int count = m_w.entryCount();
+            if (count == 0)
+                throw AutomationError(QStringLiteral("Division by zero"));
+            m_w.setProgressValue(double(i) / count * 100.0);
+        });
         m_g.line(first + 4, [&] { path = m_w.entryText(i); });
         m_g.line(first + 6,
                  [&] { m_w.setProgressText(QStringLiteral("Processing: ") + fileNameOf(path)); });

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <stdexcept>
 
 using namespace tamblor;
 using engine::SpreadsheetApplication;
@@ -36,7 +37,11 @@ public:
     bool oneSheet() override { return option5; }
     QString targetText() override { return target; }
     int entryCount() override { return int(entries.size()); }
-    QString entryText(int index) override { return entries.at(index - 1); }
+    QString entryText(int index) override {
+        if (index < 1 || index > entries.size())
+            throw std::out_of_range("no such entry");
+        return entries.at(index - 1);
+    }
     void setBusy(bool busy) override { busyChanges << busy; }
     void setProgressValue(double percent) override { values << percent; }
     void setProgressText(const QString& text) override { texts << text; }
@@ -200,6 +205,16 @@ private slots:
         QCOMPARE(m_window->texts, (QStringList{"Processing: a%1b.jpg", "Processing: y.jpg",
                                                "Processing: 100%.jpg", "Progress Bar"}));
         QCOMPARE(m_window->busyChanges, (QList<bool>{true, false}));
+    }
+
+    void aListEmptiedDuringTheRunIsReportedNotDividedBy() {
+        m_window->entries = {picture("a.jpg", 10, 10), picture("b.jpg", 10, 10)};
+        m_window->onYield = [this] { m_window->entries.clear(); };
+        run();
+        // Each picture's progress line reports the empty list; reading its entry fails too.
+        QCOMPARE(reports(), (QStringList{"136", "138", "136", "138"}));
+        QCOMPARE(m_boxes->texts().last(), QStringLiteral("Done."));
+        QVERIFY(m_boxes->texts().first().startsWith(QStringLiteral("Division by zero\r\n")));
     }
 
     void oneSheetPerFileNamesSheetsInReverseOrder() {
