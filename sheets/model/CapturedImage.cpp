@@ -2,8 +2,8 @@
 
 #include "model/ModelError.h"
 
-#include <array>
 #include <cstring>
+#include <vector>
 
 namespace tamblor::sheets {
 
@@ -22,11 +22,14 @@ QByteArray CapturedImage::bytes() const {
 bool CapturedImage::sameBytes(const CapturedImage& other) const {
     if (size() != other.size() || contentKey() != other.contentKey())
         return false;
-    constexpr qint64 kChunk = 64 * 1024;
-    std::array<char, kChunk> mine{};
-    std::array<char, kChunk> theirs{};
+    // Bytes kept in a package are a stream that each read starts again from its beginning, so
+    // few large chunks keep a comparison from decompressing a big picture over and over.
+    constexpr qint64 kChunk = 4 * 1024 * 1024;
+    std::vector<char> mine(size_t(std::min(kChunk, size())));
+    std::vector<char> theirs(mine.size());
+    const qint64 chunk = qint64(mine.size());
     for (qint64 offset = 0; offset < size();) {
-        qint64 got = read(offset, mine.data(), kChunk);
+        qint64 got = read(offset, mine.data(), chunk);
         if (got <= 0)
             return false;
         qint64 matched = 0;
