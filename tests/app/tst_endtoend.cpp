@@ -3,6 +3,7 @@
 #include "engine/SpreadsheetApplication.h"
 #include "engine/builtin/BuiltinApplicationProvider.h"
 #include "engine/builtin/SocketChannel.h"
+#include "tests/ProcessOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,15 +18,8 @@ using engine::dispatch::CallKind;
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments, int timeoutMs = 30'000) {
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return QString();
-    }
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+QString run(const QString& program, const QStringList& arguments) {
+    return testing::processOutput(program, arguments);
 }
 
 QStringList windowsNamed(const QString& pattern) {

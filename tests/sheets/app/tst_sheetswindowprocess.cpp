@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "tests/ProcessOutput.h"
+
 using namespace tamblor;
 using sheets::automation::CallKind;
 using sheets::automation::kApplicationHandle;
@@ -16,13 +18,7 @@ using sheets::automation::kApplicationHandle;
 namespace {
 
 QString run(const QString& program, const QStringList& arguments, int ms = 20'000) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(ms)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    return testing::processOutput(program, arguments, ms);
 }
 
 // The X window with exactly this title, or 0 when none appears in time.
