@@ -55,6 +55,9 @@ public:
     virtual ~Workbook() = default;
     virtual std::shared_ptr<Sheet> activeSheet() = 0;
     virtual std::shared_ptr<Sheets> sheets() = 0;
+    // Writes the workbook to the file (its format from the file's extension); a failure leaves
+    // an existing file as it was. Used by the command line, which saves what the run made.
+    virtual void saveAs(const QString& path) = 0;
 };
 
 class Workbooks {

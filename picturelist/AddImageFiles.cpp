@@ -39,6 +39,13 @@ QString imageFileFilter() {
     return QStringLiteral("All Pictures (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+QStringList imageFileExtensions() {
+    QStringList extensions;
+    for (const char* extension : kImageExtensions)
+        extensions.append(QLatin1String(extension));
+    return extensions;
+}
+
 qsizetype selectionBufferLength(const QStringList& files) {
     if (files.isEmpty())
         return 0;

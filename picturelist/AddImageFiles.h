@@ -19,6 +19,8 @@ struct AddFilesDialog {
 
 // The dialog's one file-type entry: every picture extension, in this order.
 QString imageFileFilter();
+// Those extensions, lower case, without the dot.
+QStringList imageFileExtensions();
 // The characters a selection needs in the dialog's buffer: the folder and NUL, each name and
 // NUL, and a final NUL.
 qsizetype selectionBufferLength(const QStringList& files);

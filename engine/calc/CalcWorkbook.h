@@ -11,6 +11,9 @@ public:
 
     std::shared_ptr<Sheet> activeSheet() override;
     std::shared_ptr<Sheets> sheets() override;
+    // Stores a copy through a temporary file beside the target, renamed over it when complete;
+    // the document in Calc keeps its own location.
+    void saveAs(const QString& path) override;
 
 private:
     std::shared_ptr<CalcSession> m_session;

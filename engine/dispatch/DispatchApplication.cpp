@@ -112,6 +112,7 @@ public:
     using Remote::Remote;
     std::shared_ptr<Sheet> activeSheet() override { return object<RemoteSheet>("ActiveSheet"); }
     std::shared_ptr<Sheets> sheets() override { return object<RemoteSheets>("Sheets"); }
+    void saveAs(const QString& path) override { get("SaveAs", {path}); }
 };
 
 class RemoteWorkbooks final : public Workbooks, Remote {

@@ -98,4 +98,13 @@ int InProcessApplicationProvider::runningCount() const {
     return int(m_registry->created.size());
 }
 
+std::shared_ptr<sheets::SheetsApplication> InProcessApplicationProvider::newestModel() const {
+    m_registry->prune();
+    if (m_registry->created.empty())
+        return nullptr;
+    const auto instance = m_registry->created.back().lock();
+    return instance ? std::shared_ptr<sheets::SheetsApplication>(instance, &instance->application)
+                    : nullptr;
+}
+
 } // namespace tamblor::engine::inprocess

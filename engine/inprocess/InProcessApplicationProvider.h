@@ -5,8 +5,9 @@
 #include <memory>
 
 namespace tamblor::sheets {
+class SheetsApplication;
 class WorkbookStorage;
-}
+} // namespace tamblor::sheets
 
 namespace tamblor::engine::inprocess {
 
@@ -27,6 +28,9 @@ public:
 
     // How many instances run now.
     int runningCount() const;
+    // The model of the instance created last, while it runs; null otherwise. For a caller that
+    // links the model and works on it directly, as the command line saves through it.
+    std::shared_ptr<sheets::SheetsApplication> newestModel() const;
 
 private:
     struct Registry;

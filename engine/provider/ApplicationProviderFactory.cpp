@@ -40,7 +40,12 @@ ApplicationKind resolveApplicationKind(platform::SettingsStore& settings) {
 
 std::unique_ptr<ApplicationProvider> makeApplicationProvider(platform::SettingsStore& settings,
                                                              const QString& programFolder) {
-    if (resolveApplicationKind(settings) == ApplicationKind::Calc) {
+    return makeApplicationProvider(resolveApplicationKind(settings), programFolder);
+}
+
+std::unique_ptr<ApplicationProvider> makeApplicationProvider(ApplicationKind kind,
+                                                             const QString& programFolder) {
+    if (kind == ApplicationKind::Calc) {
 #ifdef TAMBLOR_HAVE_CALC
         return std::make_unique<calc::CalcApplicationProvider>();
 #else

@@ -27,5 +27,8 @@ bool calcAvailable();
 // is the tamblor-sheets program in programFolder.
 std::unique_ptr<ApplicationProvider> makeApplicationProvider(platform::SettingsStore& settings,
                                                              const QString& programFolder);
+// The provider for one implementation, whatever the setting says.
+std::unique_ptr<ApplicationProvider> makeApplicationProvider(ApplicationKind kind,
+                                                             const QString& programFolder);
 
 } // namespace tamblor::engine
