@@ -1,0 +1,193 @@
+#include "CommandLine.h"
+
+#include "CellReference.h"
+
+#include <QCoreApplication>
+#include <functional>
+#include <map>
+
+namespace tamblor::cli {
+
+namespace {
+
+const std::map<QString, Placement> kPlacements{{QStringLiteral("stacked"), Placement::Stacked},
+                                               {QStringLiteral("right"), Placement::Right},
+                                               {QStringLiteral("below"), Placement::Below},
+                                               {QStringLiteral("sheets"), Placement::Sheets}};
+
+const std::map<QString, ApplicationChoice> kApplications{
+    {QStringLiteral("none"), ApplicationChoice::None},
+    {QStringLiteral("builtin"), ApplicationChoice::Builtin},
+    {QStringLiteral("calc"), ApplicationChoice::Calc}};
+
+CommandLine wrong(const QString& problem) {
+    CommandLine line;
+    line.command = Command::WrongUsage;
+    line.problem = problem;
+    return line;
+}
+
+template <typename T> bool choose(const std::map<QString, T>& table, const QString& text, T& into) {
+    const auto found = table.find(text.toLower());
+    if (found == table.end())
+        return false;
+    into = found->second;
+    return true;
+}
+
+// The options of "insert" that take a value, each storing it into the request; false when the
+// value is not acceptable.
+using Setter = std::function<bool(InsertRequest&, const QString&)>;
+
+const std::map<QString, Setter>& valueOptions() {
+    static const std::map<QString, Setter> options{
+        {QStringLiteral("--output"),
+         [](InsertRequest& r, const QString& v) { return r.output = v, !v.isEmpty(); }},
+        {QStringLiteral("--into"),
+         [](InsertRequest& r, const QString& v) { return r.into = v, !v.isEmpty(); }},
+        {QStringLiteral("--sheet"),
+         [](InsertRequest& r, const QString& v) { return r.sheet = v, !v.isEmpty(); }},
+        {QStringLiteral("--at"),
+         [](InsertRequest& r, const QString& v) {
+             r.at = v.toUpper();
+             return parseCellReference(v).has_value();
+         }},
+        {QStringLiteral("--place"),
+         [](InsertRequest& r, const QString& v) { return choose(kPlacements, v, r.placement); }},
+        {QStringLiteral("--ext"),
+         [](InsertRequest& r, const QString& v) {
+             QString extension = v.toLower();
+             if (extension.startsWith(QLatin1Char('.')))
+                 extension.remove(0, 1);
+             if (extension.isEmpty() || extension.contains(QLatin1Char('/')))
+                 return false;
+             r.extensions.append(extension);
+             return true;
+         }},
+        {QStringLiteral("--application"), [](InsertRequest& r, const QString& v) {
+             return choose(kApplications, v, r.application);
+         }}};
+    return options;
+}
+
+// Checks what no single option can: what the run needs and which options go together.
+QString combinationProblem(const InsertRequest& request) {
+    if (request.paths.isEmpty())
+        return QStringLiteral("no picture file or folder given");
+    if (request.application == ApplicationChoice::None && request.output.isEmpty() &&
+        request.into.isEmpty())
+        return QStringLiteral("say where the workbook goes: --output FILE or --into FILE");
+    if (request.application != ApplicationChoice::None &&
+        (!request.sheet.isEmpty() || !request.at.isEmpty()))
+        return QStringLiteral("--sheet and --at need --application none");
+    return QString();
+}
+
+CommandLine parseInsert(const QStringList& arguments) {
+    CommandLine line;
+    line.command = Command::Insert;
+    InsertRequest& request = line.insert;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString argument = arguments[i];
+        if (optionsEnded || argument == QLatin1String("-") || !argument.startsWith('-')) {
+            request.paths.append(argument);
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == QLatin1String("-h") || argument == QLatin1String("--help"))
+            return CommandLine{Command::Help, {}, {}};
+        if (argument == QLatin1String("-q") || argument == QLatin1String("--quiet")) {
+            request.quiet = true;
+            continue;
+        }
+        QString value;
+        bool hasValue = false;
+        if (argument.startsWith(QLatin1String("-o")) && argument != QLatin1String("-o")) {
+            value = argument.mid(2);
+            argument = QStringLiteral("--output");
+            hasValue = true;
+        } else if (argument == QLatin1String("-o")) {
+            argument = QStringLiteral("--output");
+        } else if (const qsizetype equals = argument.indexOf(QLatin1Char('='));
+                   argument.startsWith(QLatin1String("--")) && equals > 0) {
+            value = argument.mid(equals + 1);
+            argument.truncate(equals);
+            hasValue = true;
+        }
+        const auto option = valueOptions().find(argument);
+        if (option == valueOptions().end())
+            return wrong(QStringLiteral("unknown option '%1'").arg(arguments[i]));
+        if (!hasValue) {
+            if (i + 1 >= arguments.size())
+                return wrong(QStringLiteral("%1 needs a value").arg(argument));
+            value = arguments[++i];
+        }
+        if (!option->second(request, value))
+            return wrong(QStringLiteral("%1: '%2' is not an accepted value").arg(argument, value));
+    }
+    if (const QString problem = combinationProblem(request); !problem.isEmpty())
+        return wrong(problem);
+    return line;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    if (arguments.isEmpty())
+        return CommandLine{};
+    const QString& first = arguments.first();
+    if (first == QLatin1String("-h") || first == QLatin1String("--help") ||
+        first == QLatin1String("help"))
+        return CommandLine{Command::Help, {}, {}};
+    if (first == QLatin1String("--version"))
+        return CommandLine{Command::Version, {}, {}};
+    if (first == QLatin1String("insert"))
+        return parseInsert(arguments.mid(1));
+    return wrong(first.startsWith('-') ? QStringLiteral("unknown option '%1'").arg(first)
+                                       : QStringLiteral("unknown command '%1'").arg(first));
+}
+
+QString versionText() {
+    return QStringLiteral("tamblor " TAMBLOR_VERSION "\n");
+}
+
+QString usageText() {
+    return QStringLiteral(
+        "Usage: tamblor                      start the window\n"
+        "       tamblor insert [OPTIONS] PATH...\n"
+        "       tamblor --help | --version\n"
+        "\n"
+        "Puts many pictures into a spreadsheet workbook in one go. 'tamblor insert' runs without\n"
+        "a window: each PATH is a picture file or a folder, whose pictures are taken from it and\n"
+        "every subfolder, as \"Add All Image File(s) In Folder\" takes them.\n"
+        "\n"
+        "Options of insert:\n"
+        "  -o, --output FILE       the workbook to write (.xlsx); an existing file is replaced\n"
+        "                          only once the new one is complete\n"
+        "      --into FILE         start from this workbook; without --output it is written\n"
+        "                          back in place\n"
+        "      --sheet NAME        the sheet to insert into (default: the active sheet; a new\n"
+        "                          workbook's sheet takes this name)\n"
+        "      --at CELL           the active cell the pictures start from (default: the\n"
+        "                          sheet's active cell, A1 for a new workbook)\n"
+        "      --place stacked|right|below|sheets\n"
+        "                          on top of each other (default), to the right of each other,\n"
+        "                          below each other, or one sheet per file\n"
+        "      --ext EXT           only files with this extension inside folders (repeatable;\n"
+        "                          default: every picture extension)\n"
+        "      --application none|builtin|calc\n"
+        "                          none (default): write the file in this process; builtin,\n"
+        "                          calc: drive that application and leave it open\n"
+        "  -q, --quiet             print nothing but errors\n"
+        "  -h, --help              show this text\n"
+        "\n"
+        "Exit status: 0 all pictures inserted; 1 some could not be (each is named), or the\n"
+        "window cannot be shown; 2 wrong usage; 3 the workbook could not be read or written.\n"
+        "See tamblor(1).\n");
+}
+
+} // namespace tamblor::cli

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tamblor::cli {
+
+// What the command line asks for.
+enum class Command { Window, Help, Version, Insert, WrongUsage };
+
+// How the pictures of one run are placed: the window's four placements.
+enum class Placement { Stacked, Right, Below, Sheets };
+
+// Which spreadsheet application a run from the command line drives.
+enum class ApplicationChoice { None, Builtin, Calc };
+
+// The options of "tamblor insert".
+struct InsertRequest {
+    QStringList paths;
+    QString output;
+    QString into;
+    QString sheet;
+    QString at;
+    Placement placement = Placement::Stacked;
+    // Lower case, without the dot; empty means every picture extension of the add-files filter.
+    QStringList extensions;
+    ApplicationChoice application = ApplicationChoice::None;
+    bool quiet = false;
+};
+
+struct CommandLine {
+    Command command = Command::Window;
+    InsertRequest insert;
+    // Why the usage is wrong, one line.
+    QString problem;
+};
+
+// Reads the arguments after the program's name. No arguments start the window.
+CommandLine parseCommandLine(const QStringList& arguments);
+
+// The text of --help, which the manual page tamblor.1 says at length.
+QString usageText();
+// The text of --version.
+QString versionText();
+
+} // namespace tamblor::cli

@@ -1,0 +1,213 @@
+#include "InsertCommand.h"
+
+#include "CellReference.h"
+#include "ConsoleMessageBoxService.h"
+#include "ConsoleRunWindow.h"
+#include "ObservedProvider.h"
+#include "PictureCollection.h"
+
+#include "engine/AutomationError.h"
+#include "engine/inprocess/InProcessApplicationProvider.h"
+#include "engine/provider/ApplicationProviderFactory.h"
+#include "engine/run/InsertRun.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/XlsxStorage.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tamblor::cli {
+
+namespace {
+
+using engine::AutomationError;
+
+// Why the workbook to start from cannot be read; empty when it can.
+QString unreadableReason(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return regular ? QString() : QStringLiteral("not a regular file");
+}
+
+class InsertCommand {
+public:
+    InsertCommand(const InsertRequest& request, const QString& programFolder, Console& console)
+        : m_request(request), m_programFolder(programFolder), m_console(console),
+          m_boxes(console, request.quiet) {
+        m_boxes.setApplicationTitle(QStringLiteral("Tamblor"));
+        if (!m_request.into.isEmpty())
+            m_request.into = QFileInfo(m_request.into).absoluteFilePath();
+        if (!m_request.output.isEmpty())
+            m_request.output = QFileInfo(m_request.output).absoluteFilePath();
+    }
+
+    ExitStatus run() {
+        m_clock.start();
+        if (!m_request.into.isEmpty()) {
+            if (const QString reason = unreadableReason(m_request.into); !reason.isEmpty())
+                return fail(ExitStatus::WorkbookFailed,
+                            QStringLiteral("cannot read %1: %2").arg(m_request.into, reason));
+        }
+        const CollectedPictures collected =
+            collectPictures(m_request.paths, m_request.extensions, m_boxes);
+        for (const QString& problem : collected.problems)
+            m_console.err << "tamblor: " << problem << Qt::endl;
+        m_failures = int(collected.problems.size());
+        if (collected.pictures.isEmpty())
+            return fail(ExitStatus::SomeNotInserted, QStringLiteral("no pictures to insert"));
+        return insert(collected.pictures);
+    }
+
+private:
+    ExitStatus fail(ExitStatus status, const QString& message) {
+        m_console.err << "tamblor: " << message << Qt::endl;
+        return status;
+    }
+
+    std::unique_ptr<engine::ApplicationProvider> makeProvider() {
+        switch (m_request.application) {
+        case ApplicationChoice::Builtin:
+            return engine::makeApplicationProvider(engine::ApplicationKind::Builtin,
+                                                   m_programFolder);
+        case ApplicationChoice::Calc:
+            return engine::makeApplicationProvider(engine::ApplicationKind::Calc, m_programFolder);
+        case ApplicationChoice::None:
+            break;
+        }
+        auto inProcess =
+            std::make_unique<engine::inprocess::InProcessApplicationProvider>(m_storage);
+        m_inProcess = inProcess.get();
+        return inProcess;
+    }
+
+    ExitStatus insert(const QStringList& pictures) {
+        const auto provider = makeProvider();
+        RunRecord record;
+        ObservedProvider observed(
+            *provider, record,
+            {[this](engine::SpreadsheetApplication&) { prepareWorkbook(); },
+             // What the run reports after this follows from it; the one line below says it.
+             [this] { m_boxes.mute(); }});
+        ConsoleRunWindow window(m_request, pictures, m_console);
+        engine::PushButton2_Click(window, observed, m_boxes);
+        if (m_wrongSheet)
+            return fail(ExitStatus::WrongUsage, *record.workbookFailure);
+        if (record.workbookFailure) {
+            const QString which =
+                m_request.into.isEmpty() ? QStringLiteral("a new workbook") : m_request.into;
+            return fail(ExitStatus::WorkbookFailed,
+                        QStringLiteral("cannot open %1: %2").arg(which, *record.workbookFailure));
+        }
+        for (const RefusedPicture& refused : std::as_const(record.refused))
+            m_console.err << "tamblor: " << refused.path << ": " << refused.reason << Qt::endl;
+        const QString written = save(record);
+        if (m_saveFailed)
+            return ExitStatus::WorkbookFailed;
+        summarize(int(pictures.size()) - int(record.refused.size()), written);
+        const bool clean =
+            record.refused.isEmpty() && m_failures == 0 && m_boxes.reportCount() == 0;
+        return clean ? ExitStatus::AllInserted : ExitStatus::SomeNotInserted;
+    }
+
+    // Chooses the sheet and the active cell of the workbook just added or opened in process.
+    void prepareWorkbook() {
+        if (!m_inProcess)
+            return;
+        const auto model = m_inProcess->newestModel();
+        try {
+            const auto book = model ? model->activeWorkbook() : nullptr;
+            if (!book)
+                return;
+            if (!m_request.sheet.isEmpty())
+                chooseSheet(*book);
+            if (const auto cell = parseCellReference(m_request.at))
+                book->activeSheet()->setActiveCell({cell->row, cell->column});
+        } catch (const sheets::ModelError& error) {
+            throw AutomationError(error.description());
+        }
+    }
+
+    void chooseSheet(sheets::WorkbookModel& book) {
+        if (const auto sheet = book.findSheet(m_request.sheet)) {
+            book.activateSheet(*sheet);
+        } else if (m_request.into.isEmpty()) {
+            book.activeSheet()->setName(m_request.sheet);
+        } else {
+            m_wrongSheet = true;
+            throw AutomationError(QStringLiteral("%1 has no sheet named \"%2\"")
+                                      .arg(m_request.into, m_request.sheet));
+        }
+    }
+
+    // Writes the workbook where the command line asked; returns the file written, if any.
+    QString save(const RunRecord& record) {
+        QString target = m_request.output;
+        if (target.isEmpty() && m_request.application == ApplicationChoice::None)
+            target = m_request.into;
+        if (target.isEmpty())
+            return QString();
+        try {
+            if (m_inProcess) {
+                const auto model = m_inProcess->newestModel();
+                if (!model || !model->activeWorkbook())
+                    throw AutomationError(QStringLiteral("The run made no workbook."));
+                model->activeWorkbook()->saveAs(target);
+            } else {
+                if (!record.application)
+                    throw AutomationError(QStringLiteral("The run made no workbook."));
+                record.application->activeWorkbook()->saveAs(target);
+            }
+        } catch (const sheets::ModelError& error) {
+            return saveFailed(target, error.description());
+        } catch (const AutomationError& error) {
+            return saveFailed(target, error.description());
+        }
+        return target;
+    }
+
+    QString saveFailed(const QString& target, const QString& reason) {
+        m_saveFailed = true;
+        fail(ExitStatus::WorkbookFailed, QStringLiteral("cannot write %1: %2").arg(target, reason));
+        return QString();
+    }
+
+    void summarize(int inserted, const QString& written) {
+        if (m_request.quiet)
+            return;
+        const double seconds = double(m_clock.elapsed()) / 1000.0;
+        m_console.err << "tamblor: inserted " << inserted
+                      << (inserted == 1 ? " picture" : " pictures");
+        if (!written.isEmpty())
+            m_console.err << " into " << written;
+        m_console.err << " in " << QString::number(seconds, 'f', 2) << " s" << Qt::endl;
+    }
+
+    InsertRequest m_request;
+    QString m_programFolder;
+    Console& m_console;
+    ConsoleMessageBoxService m_boxes;
+    sheets::XlsxStorage m_storage;
+    engine::inprocess::InProcessApplicationProvider* m_inProcess = nullptr;
+    QElapsedTimer m_clock;
+    int m_failures = 0;
+    bool m_wrongSheet = false;
+    bool m_saveFailed = false;
+};
+
+} // namespace
+
+ExitStatus runInsert(const InsertRequest& request, const QString& programFolder, Console& console) {
+    return InsertCommand(request, programFolder, console).run();
+}
+
+} // namespace tamblor::cli
