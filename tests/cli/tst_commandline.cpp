@@ -1,0 +1,193 @@
+#include "cli/CellReference.h"
+#include "cli/CommandLine.h"
+#include "cli/DisplayCheck.h"
+
+#include <QtTest>
+
+using namespace tamblor::cli;
+
+Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(Placement)
+Q_DECLARE_METATYPE(ApplicationChoice)
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsTheCommand_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Command>("command");
+        QTest::newRow("no arguments start the window") << QStringList{} << Command::Window;
+        QTest::newRow("--help asks for help") << QStringList{"--help"} << Command::Help;
+        QTest::newRow("-h asks for help") << QStringList{"-h"} << Command::Help;
+        QTest::newRow("help after insert asks for help")
+            << QStringList{"insert", "-o", "x.xlsx", "--help"} << Command::Help;
+        QTest::newRow("--version asks for the version")
+            << QStringList{"--version"} << Command::Version;
+        QTest::newRow("insert with an output and a path inserts")
+            << QStringList{"insert", "-o", "x.xlsx", "a.png"} << Command::Insert;
+        QTest::newRow("insert into a workbook needs no output")
+            << QStringList{"insert", "--into", "x.xlsx", "a.png"} << Command::Insert;
+        QTest::newRow("another application needs no output")
+            << QStringList{"insert", "--application", "builtin", "a.png"} << Command::Insert;
+        QTest::newRow("an unknown command is wrong")
+            << QStringList{"insret", "a.png"} << Command::WrongUsage;
+        QTest::newRow("an unknown option is wrong")
+            << QStringList{"--versoin"} << Command::WrongUsage;
+        QTest::newRow("an unknown option of insert is wrong")
+            << QStringList{"insert", "-o", "x.xlsx", "--fast", "a.png"} << Command::WrongUsage;
+        QTest::newRow("insert without paths is wrong")
+            << QStringList{"insert", "-o", "x.xlsx"} << Command::WrongUsage;
+        QTest::newRow("insert in process without a workbook is wrong")
+            << QStringList{"insert", "a.png"} << Command::WrongUsage;
+        QTest::newRow("an option without its value is wrong")
+            << QStringList{"insert", "a.png", "-o"} << Command::WrongUsage;
+        QTest::newRow("an unknown placement is wrong")
+            << QStringList{"insert", "-o", "x.xlsx", "--place", "diagonal", "a.png"}
+            << Command::WrongUsage;
+        QTest::newRow("an unknown application is wrong")
+            << QStringList{"insert", "-o", "x.xlsx", "--application", "excel", "a.png"}
+            << Command::WrongUsage;
+        QTest::newRow("a cell beyond the sheet is wrong")
+            << QStringList{"insert", "-o", "x.xlsx", "--at", "XFE1", "a.png"}
+            << Command::WrongUsage;
+        QTest::newRow("an empty extension is wrong")
+            << QStringList{"insert", "-o", "x.xlsx", "--ext", ".", "a.png"} << Command::WrongUsage;
+        QTest::newRow("a sheet with another application is wrong")
+            << QStringList{"insert", "--application", "calc", "--sheet", "S", "a.png"}
+            << Command::WrongUsage;
+    }
+    void readsTheCommand() {
+        QFETCH(QStringList, arguments);
+        QFETCH(Command, command);
+        const CommandLine line = parseCommandLine(arguments);
+        QCOMPARE(line.command, command);
+        QCOMPARE(line.problem.isEmpty(), command != Command::WrongUsage);
+    }
+
+    void readsEveryOptionOfInsert() {
+        const CommandLine line = parseCommandLine({"insert",    "--output=out.xlsx",
+                                                   "--into",    "in.xlsx",
+                                                   "--sheet",   "Photos",
+                                                   "--at",      "c7",
+                                                   "--place",   "Below",
+                                                   "--ext",     ".JPG",
+                                                   "--ext=png", "--application",
+                                                   "none",      "-q",
+                                                   "first.png", "folder",
+                                                   "--",        "-dash.png"});
+        QCOMPARE(line.command, Command::Insert);
+        const InsertRequest& r = line.insert;
+        QCOMPARE(r.output, QStringLiteral("out.xlsx"));
+        QCOMPARE(r.into, QStringLiteral("in.xlsx"));
+        QCOMPARE(r.sheet, QStringLiteral("Photos"));
+        QCOMPARE(r.at, QStringLiteral("C7"));
+        QCOMPARE(r.placement, Placement::Below);
+        QCOMPARE(r.extensions, (QStringList{"jpg", "png"}));
+        QCOMPARE(r.application, ApplicationChoice::None);
+        QVERIFY(r.quiet);
+        QCOMPARE(r.paths, (QStringList{"first.png", "folder", "-dash.png"}));
+    }
+
+    void readsEachPlacementAndApplication_data() {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<Placement>("placement");
+        QTest::addColumn<QString>("application");
+        QTest::addColumn<ApplicationChoice>("choice");
+        QTest::newRow("stacked in process")
+            << "stacked" << Placement::Stacked << "none" << ApplicationChoice::None;
+        QTest::newRow("right in the built-in application")
+            << "right" << Placement::Right << "builtin" << ApplicationChoice::Builtin;
+        QTest::newRow("below in Calc")
+            << "below" << Placement::Below << "calc" << ApplicationChoice::Calc;
+        QTest::newRow("a sheet per file in Calc")
+            << "sheets" << Placement::Sheets << "CALC" << ApplicationChoice::Calc;
+    }
+    void readsEachPlacementAndApplication() {
+        QFETCH(QString, place);
+        QFETCH(Placement, placement);
+        QFETCH(QString, application);
+        QFETCH(ApplicationChoice, choice);
+        const CommandLine line = parseCommandLine(
+            {"insert", "-ox.xlsx", "--place", place, "--application", application, "a.png"});
+        QCOMPARE(line.command, Command::Insert);
+        QCOMPARE(line.insert.placement, placement);
+        QCOMPARE(line.insert.application, choice);
+        QCOMPARE(line.insert.output, QStringLiteral("x.xlsx"));
+    }
+
+    void insertDefaultsAreTheWindowsFirstStart() {
+        const CommandLine line = parseCommandLine({"insert", "-o", "x.xlsx", "a.png"});
+        QCOMPARE(line.insert.placement, Placement::Stacked);
+        QCOMPARE(line.insert.application, ApplicationChoice::None);
+        QVERIFY(line.insert.extensions.isEmpty());
+        QVERIFY(!line.insert.quiet);
+        QVERIFY(line.insert.at.isEmpty());
+    }
+
+    void readsCellReferences_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("A1 is the first cell") << "A1" << true << 0 << 0;
+        QTest::newRow("lower case and dollars are read") << "$c$7" << true << 6 << 2;
+        QTest::newRow("AA10 is column 27") << "AA10" << true << 9 << 26;
+        QTest::newRow("the last cell of a sheet") << "XFD1048576" << true << 1048575 << 16383;
+        QTest::newRow("a column beyond XFD is refused") << "XFE1" << false << 0 << 0;
+        QTest::newRow("a row beyond the sheet is refused") << "A1048577" << false << 0 << 0;
+        QTest::newRow("row 0 is refused") << "A0" << false << 0 << 0;
+        QTest::newRow("a number alone is refused") << "12" << false << 0 << 0;
+        QTest::newRow("letters alone are refused") << "AB" << false << 0 << 0;
+        QTest::newRow("a range is refused") << "A1:B2" << false << 0 << 0;
+        QTest::newRow("a very long number is refused")
+            << "A99999999999999999999" << false << 0 << 0;
+    }
+    void readsCellReferences() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        const auto cell = parseCellReference(text);
+        QCOMPARE(cell.has_value(), valid);
+        if (valid)
+            QCOMPARE(*cell, (CellReference{row, column}));
+    }
+
+    void knowsWhenNoWindowCanBeShown_data() {
+        QTest::addColumn<QStringList>("variables");
+        QTest::addColumn<bool>("canShow");
+        QTest::newRow("nothing set: no display") << QStringList{} << false;
+        QTest::newRow("an X display") << QStringList{"DISPLAY=:0"} << true;
+        QTest::newRow("a Wayland display") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << true;
+        QTest::newRow("an empty DISPLAY is none") << QStringList{"DISPLAY="} << false;
+        QTest::newRow("the offscreen platform draws without one")
+            << QStringList{"QT_QPA_PLATFORM=offscreen"} << true;
+        QTest::newRow("the xcb platform still needs a display")
+            << QStringList{"QT_QPA_PLATFORM=xcb"} << false;
+        QTest::newRow("the wayland platform still needs a display")
+            << QStringList{"QT_QPA_PLATFORM=wayland-egl"} << false;
+    }
+    void knowsWhenNoWindowCanBeShown() {
+        QFETCH(QStringList, variables);
+        QFETCH(bool, canShow);
+        QProcessEnvironment environment;
+        for (const QString& variable : variables)
+            environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        const QString problem = displayProblem(environment);
+        QCOMPARE(problem.isEmpty(), canShow);
+        QVERIFY(!problem.contains('\n'));
+    }
+
+    void helpNamesEveryOption() {
+        const QString help = usageText();
+        for (const char* option : {"--output", "-o,", "--into", "--sheet", "--at", "--place",
+                                   "stacked|right|below|sheets", "--ext", "--application",
+                                   "none|builtin|calc", "--quiet", "-q,", "--help", "--version"})
+            QVERIFY2(help.contains(QLatin1String(option)), option);
+        QVERIFY(versionText().startsWith(QStringLiteral("tamblor ")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

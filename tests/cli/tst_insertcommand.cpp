@@ -1,0 +1,352 @@
+#include "CliFixture.h"
+#include "tests/sheets/package/ZipEntries.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tamblor;
+using namespace tamblor::testing;
+using cli::Placement;
+
+Q_DECLARE_METATYPE(Placement)
+
+namespace {
+const QString kCorpus = QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/");
+
+QString relsOf(const QString& part) {
+    const qsizetype slash = part.lastIndexOf('/');
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + ".rels";
+}
+} // namespace
+
+class TestInsertCommand : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QStringList expand(QStringList arguments) const {
+        for (QString& argument : arguments)
+            argument.replace(QStringLiteral("{dir}"), m_dir->path());
+        return arguments;
+    }
+    // The pictures of the folder "pics" in the order the folder scan gives them.
+    QStringList scanOrder() const {
+        QStringList names{"a.png", "b.jpg", "c.bmp", "sub/d.png", "sub/f.JPG", "sub/deeper/e.jpg"};
+        for (QString& name : names)
+            name = path("pics/" + name);
+        return names;
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        makePicture(path("pics/a.png"), 40, 30, 96, "PNG");
+        makePicture(path("pics/b.jpg"), 72, 36, 72, "JPEG");
+        makePicture(path("pics/c.bmp"), 20, 50, 144, "BMP");
+        makePicture(path("pics/sub/d.png"), 33, 17, 96, "PNG");
+        makePicture(path("pics/sub/f.JPG"), 50, 60, 300, "JPEG");
+        makePicture(path("pics/sub/deeper/e.jpg"), 90, 10, 96, "JPEG");
+        // Not taken: other extensions, the scan's rules for "~", hidden files and unsafe names.
+        writeFile(path("pics/notes.txt"), "not a picture");
+        makePicture(path("pics/~a.png"), 10, 10, 96, "PNG");
+        makePicture(path("pics/.hidden.png"), 10, 10, 96, "PNG");
+        makePicture(path(QStringLiteral("pics/bad\x01name/g.png")), 10, 10, 96, "PNG");
+        writeFile(path("broken/broken.jpg"), QByteArray("\xff\xd8\xff\xe0 this is no JPEG", 20));
+        QDir().mkpath(path("empty"));
+        writeFile(path("damaged.xlsx"), "PK\x03\x04 a zip that ends at once");
+    }
+
+    // Every option and exit status, checked from the outside: the status, the workbook written
+    // (its sheets and how many pictures each holds) and what standard error says.
+    void endsWithTheStatusThatSaysWhatHappened_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("workbook");
+        QTest::addColumn<QStringList>("sheets"); // "name:count"
+        QTest::addColumn<QString>("message");
+        const QString out = "{dir}/out.xlsx";
+        QTest::newRow("a folder goes in with every subfolder, pictures only")
+            << QStringList{"insert", "-o", out, "{dir}/pics"} << 0 << out << QStringList{"Sheet1:6"}
+            << "inserted 6 pictures";
+        QTest::newRow("--ext keeps one extension in any letter case")
+            << QStringList{"insert", "-o", out, "--ext", "JPG", "{dir}/pics"} << 0 << out
+            << QStringList{"Sheet1:3"} << "inserted 3 pictures";
+        QTest::newRow("--ext given twice keeps both")
+            << QStringList{"insert", "-o", out, "--ext", "png", "--ext", ".bmp", "{dir}/pics"} << 0
+            << out << QStringList{"Sheet1:3"} << "";
+        QTest::newRow("--ext leaves files named on the command line alone")
+            << QStringList{"insert", "-o", out, "--ext", "png", "{dir}/pics/b.jpg"} << 0 << out
+            << QStringList{"Sheet1:1"} << "";
+        QTest::newRow("--place sheets gives a sheet per file named as the window names them")
+            << QStringList{"insert",
+                           "-o",
+                           out,
+                           "--place",
+                           "sheets",
+                           "{dir}/pics/a.png",
+                           "{dir}/pics/sub/deeper/e.jpg"}
+            << 0 << out << QStringList{"ejpg:1", "apng:1"} << "";
+        QTest::newRow("--sheet names the new workbook's sheet")
+            << QStringList{"insert", "-o", out, "--sheet", "Photos", "{dir}/pics/a.png"} << 0 << out
+            << QStringList{"Photos:1"} << "";
+        QTest::newRow("a damaged picture among good ones is named, the others go in")
+            << QStringList{"insert",
+                           "-o",
+                           out,
+                           "{dir}/pics/a.png",
+                           "{dir}/broken/broken.jpg",
+                           "{dir}/pics/b.jpg"}
+            << 1 << out << QStringList{"Sheet1:2"} << "broken.jpg: The picture";
+        QTest::newRow("a missing path is named, the others go in")
+            << QStringList{"insert", "-o", out, "{dir}/nothing.png", "{dir}/pics/a.png"} << 1 << out
+            << QStringList{"Sheet1:1"} << "nothing.png: No such file or directory";
+        QTest::newRow("a folder without pictures writes nothing")
+            << QStringList{"insert", "-o", out, "{dir}/empty"} << 1 << "" << QStringList{}
+            << "no pictures to insert";
+        QTest::newRow("wrong usage writes nothing")
+            << QStringList{"insert", "-o", out, "--place", "diagonal", "{dir}/pics"} << 2 << ""
+            << QStringList{} << "--place: 'diagonal' is not an accepted value";
+        QTest::newRow("a missing workbook to start from writes nothing")
+            << QStringList{"insert", "--into", "{dir}/missing.xlsx", "-o", out, "{dir}/pics"} << 3
+            << "" << QStringList{} << "cannot read";
+        QTest::newRow("a damaged workbook to start from writes nothing")
+            << QStringList{"insert", "--into", "{dir}/damaged.xlsx", "-o", out, "{dir}/pics"} << 3
+            << "" << QStringList{} << "cannot open";
+        QTest::newRow("a folder as the workbook to start from writes nothing")
+            << QStringList{"insert", "--into", "{dir}/pics", "-o", out, "{dir}/pics"} << 3 << ""
+            << QStringList{} << "not a regular file";
+        QTest::newRow("an output in a missing folder is not written")
+            << QStringList{"insert", "-o", "{dir}/no/such/out.xlsx", "{dir}/pics"} << 3 << ""
+            << QStringList{} << "cannot write";
+        QTest::newRow("--quiet says nothing when all went well")
+            << QStringList{"insert", "-q", "-o", out, "{dir}/pics"} << 0 << out
+            << QStringList{"Sheet1:6"} << "";
+    }
+    void endsWithTheStatusThatSaysWhatHappened() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, workbook);
+        QFETCH(QStringList, sheets);
+        QFETCH(QString, message);
+        const CliResult result = runCli(expand(arguments));
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QCOMPARE(result.status, status);
+        QVERIFY(result.out.isEmpty());
+        if (arguments.contains("-q"))
+            QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+        QStringList written = QDir(m_dir->path()).entryList({"*.xlsx"}, QDir::Files);
+        written.removeAll("damaged.xlsx");
+        if (workbook.isEmpty()) {
+            QVERIFY2(written.isEmpty(), qPrintable(written.join(' ')));
+            // Nor a temporary file beside the target.
+            QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+            return;
+        }
+        QStringList counts;
+        QString last;
+        for (const Placed& placed : placedInFile(expand({workbook}).first())) {
+            if (placed.sheet != last)
+                counts.append(placed.sheet + ":0");
+            last = placed.sheet;
+            counts.last() =
+                placed.sheet + ":" + QString::number(counts.last().section(':', 1).toInt() + 1);
+        }
+        QCOMPARE(counts, sheets);
+    }
+
+    void takesFolderPicturesInTheScansOrder() {
+        QCOMPARE(runCli(expand({"insert", "-o", "{dir}/out.xlsx", "{dir}/pics"})).status, 0);
+        QStringList descriptions;
+        sheets::XlsxStorage storage;
+        sheets::SheetsApplication application(storage, std::make_shared<sheets::ImageStore>());
+        for (const auto& picture : application.openWorkbook(path("out.xlsx"))->sheet(1)->pictures())
+            descriptions.append(picture->description());
+        QStringList names;
+        for (const QString& file : scanOrder())
+            names.append(QFileInfo(file).fileName());
+        QCOMPARE(descriptions, names);
+    }
+
+    // The same list gives the same workbook as the window's run, picture by picture.
+    void placesPicturesAsTheWindowsRunDoes_data() {
+        QTest::addColumn<Placement>("placement");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("intoMadeBefore");
+        QTest::newRow("on top of each other") << Placement::Stacked << "stacked" << false;
+        QTest::newRow("to the right of each other") << Placement::Right << "right" << false;
+        QTest::newRow("below each other") << Placement::Below << "below" << false;
+        QTest::newRow("one sheet per file") << Placement::Sheets << "sheets" << false;
+        QTest::newRow("below pictures already there, from the workbook's active cell")
+            << Placement::Below << "below" << true;
+        QTest::newRow("stacked at the workbook's active cell")
+            << Placement::Stacked << "stacked" << true;
+    }
+    void placesPicturesAsTheWindowsRunDoes() {
+        QFETCH(Placement, placement);
+        QFETCH(QString, place);
+        QFETCH(bool, intoMadeBefore);
+        QString into;
+        if (intoMadeBefore) {
+            // A workbook with a picture of its own and its active cell at C4.
+            sheets::XlsxStorage storage;
+            sheets::SheetsApplication application(storage, std::make_shared<sheets::ImageStore>());
+            auto book = application.addWorkbook();
+            book->activeSheet()->setActiveCell({3, 2});
+            book->activeSheet()->insertPicture(scanOrder().last())->setTop(30);
+            into = path("before.xlsx");
+            book->saveAs(into);
+        }
+        QStringList arguments{"insert", "-o", path("out.xlsx"), "--place", place, path("pics")};
+        if (!into.isEmpty())
+            arguments << "--into" << into;
+        QCOMPARE(runCli(arguments).status, 0);
+        const QList<Placed> got = placedInFile(path("out.xlsx"));
+        QList<Placed> want;
+        windowRun(placement, into, scanOrder(), [&](sheets::WorkbookModel& book) {
+            want = placedIn(book);
+            book.saveAs(path("window.xlsx"));
+        });
+        QCOMPARE(got.size(), want.size());
+        for (qsizetype i = 0; i < want.size(); ++i) {
+            QCOMPARE(got[i].sheet, want[i].sheet);
+            QCOMPARE(got[i].name, want[i].name);
+            QVERIFY(qAbs(got[i].left - want[i].left) < 1e-3);
+            QVERIFY(qAbs(got[i].top - want[i].top) < 1e-3);
+            QVERIFY(qAbs(got[i].width - want[i].width) < 1e-3);
+            QVERIFY(qAbs(got[i].height - want[i].height) < 1e-3);
+        }
+        // Both files hold the same parts with the same bytes.
+        const auto cliParts = zipEntries(path("out.xlsx"));
+        const auto windowParts = zipEntries(path("window.xlsx"));
+        QCOMPARE(cliParts.keys(), windowParts.keys());
+        for (auto it = cliParts.begin(); it != cliParts.end(); ++it)
+            QVERIFY2(it.value().bytes == windowParts.value(it.key()).bytes, qPrintable(it.key()));
+    }
+
+    void startsFromTheCellGiven_data() {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("top");
+        QTest::newRow("A1 is the sheet's corner") << "A1" << 0.0 << 0.0;
+        QTest::newRow("C3 is two default columns and rows in") << "C3" << 96.0 << 30.0;
+    }
+    void startsFromTheCellGiven() {
+        QFETCH(QString, cell);
+        QFETCH(double, left);
+        QFETCH(double, top);
+        QCOMPARE(runCli({"insert", "-o", path("out.xlsx"), "--at", cell, path("pics/a.png"),
+                         path("pics/b.jpg")})
+                     .status,
+                 0);
+        for (const Placed& placed : placedInFile(path("out.xlsx"))) {
+            QCOMPARE(placed.left, left);
+            QCOMPARE(placed.top, top);
+        }
+    }
+
+    void refusesASheetTheWorkbookDoesNotHave() {
+        sheets::XlsxStorage storage;
+        sheets::SheetsApplication application(storage, std::make_shared<sheets::ImageStore>());
+        application.addWorkbook()->saveAs(path("book.xlsx"));
+        const QByteArray before = fileBytes(path("book.xlsx"));
+        const CliResult result =
+            runCli({"insert", "--into", path("book.xlsx"), "--sheet", "Nope", path("pics")});
+        QCOMPARE(result.status, 2);
+        QVERIFY(result.err.contains("no sheet named \"Nope\""));
+        QCOMPARE(fileBytes(path("book.xlsx")), before);
+    }
+
+    // A failure leaves the workbook named by --into and an existing output as they were.
+    void leavesFilesUntouchedWhenTheWorkbookFails_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("a zip that ends at once") << QByteArray("PK\x03\x04 broken", 11);
+        QTest::newRow("text named .xlsx") << QByteArray("name,value\n1,2\n");
+        QTest::newRow("an empty file") << QByteArray();
+    }
+    void leavesFilesUntouchedWhenTheWorkbookFails() {
+        QFETCH(QByteArray, content);
+        writeFile(path("in.xlsx"), content);
+        writeFile(path("out.xlsx"), "the output as it was");
+        const CliResult inPlace = runCli({"insert", "--into", path("in.xlsx"), path("pics")});
+        QCOMPARE(inPlace.status, 3);
+        const CliResult elsewhere =
+            runCli({"insert", "--into", path("in.xlsx"), "-o", path("out.xlsx"), path("pics")});
+        QCOMPARE(elsewhere.status, 3);
+        QCOMPARE(elsewhere.err.count('\n'), 1);
+        QCOMPARE(fileBytes(path("in.xlsx")), content);
+        QCOMPARE(fileBytes(path("out.xlsx")), QByteArray("the output as it was"));
+    }
+
+    // Written back in place, a corpus workbook keeps every part the pictures did not touch.
+    void keepsUntouchedPartsOfACorpusWorkbookInPlace_data() {
+        QTest::addColumn<QString>("file");
+        for (const QString& file : QDir(kCorpus + "excel").entryList(QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(file)) << file;
+    }
+    void keepsUntouchedPartsOfACorpusWorkbookInPlace() {
+        if (!QDir(kCorpus + "excel").exists())
+            QSKIP("The shared corpus is not present beside the project (../shared/corpus).");
+        QFETCH(QString, file);
+        const QString original = kCorpus + "excel/" + file;
+        const QString copy = path(file);
+        QVERIFY(QFile::copy(original, copy));
+        const CliResult result =
+            runCli({"insert", "--into", copy, "--place", "below", path("pics")});
+        sheets::XlsxStorage storage;
+        sheets::SheetsApplication application(storage, std::make_shared<sheets::ImageStore>());
+        const auto sheet = application.openWorkbook(original)->activeSheet();
+        // A chart sheet takes no pictures: each is named and the file stays a valid workbook.
+        QCOMPARE(result.status, sheet->origin().worksheet ? 0 : 1);
+        QStringList mayChange{"[Content_Types].xml", "xl/workbook.xml",
+                              "xl/_rels/workbook.xml.rels", sheet->origin().partName,
+                              relsOf(sheet->origin().partName)};
+        if (!sheet->origin().drawingPart.isEmpty())
+            mayChange << sheet->origin().drawingPart << relsOf(sheet->origin().drawingPart);
+        const auto before = zipEntries(original);
+        const auto after = zipEntries(copy);
+        QVERIFY(!before.isEmpty());
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            QVERIFY2(after.contains(it.key()), qPrintable(it.key() + " is missing"));
+            if (!mayChange.contains(it.key()))
+                QVERIFY2(after.value(it.key()).bytes == it.value().bytes,
+                         qPrintable(it.key() + " changed"));
+        }
+        const QList<Placed> placed = placedInFile(copy);
+        qsizetype added = 0;
+        for (const Placed& p : placed)
+            added += p.sheet == sheet->name() ? 1 : 0;
+        QCOMPARE(added - sheet->pictureCount(), sheet->origin().worksheet ? 6 : 0);
+    }
+
+    // Standard error a terminal: one line rewriting itself; otherwise nothing but the summary.
+    void showsProgressOnlyOnATerminal_data() {
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<bool>("quiet");
+        QTest::addColumn<bool>("progress");
+        QTest::addColumn<bool>("summary");
+        QTest::newRow("a terminal shows progress and the summary") << true << false << true << true;
+        QTest::newRow("a pipe shows the summary alone") << false << false << false << true;
+        QTest::newRow("quiet on a terminal shows nothing") << true << true << false << false;
+    }
+    void showsProgressOnlyOnATerminal() {
+        QFETCH(bool, terminal);
+        QFETCH(bool, quiet);
+        QFETCH(bool, progress);
+        QFETCH(bool, summary);
+        QStringList arguments{"insert", "-o", path("out.xlsx"), path("pics")};
+        if (quiet)
+            arguments << "-q";
+        const CliResult result = runCli(arguments, terminal);
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.err.contains(QStringLiteral("1/6 16.7% a.png (")), progress);
+        QCOMPARE(result.err.contains("\r"), progress);
+        QCOMPARE(result.err.contains("tamblor: inserted 6 pictures into " + path("out.xlsx")),
+                 summary);
+        if (!progress)
+            QCOMPARE(result.err.count('\n'), summary ? 1 : 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInsertCommand)
+#include "tst_insertcommand.moc"
