@@ -1,0 +1,255 @@
+#include "CliFixture.h"
+#include "tests/sheets/package/ZipEntries.h"
+
+#include "engine/builtin/BuiltinApplicationProvider.h"
+#include "sheets/model/Units.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <pugixml.hpp>
+
+using namespace tamblor;
+using namespace tamblor::testing;
+using cli::Placement;
+
+Q_DECLARE_METATYPE(Placement)
+
+namespace {
+
+const QString kProgram = QStringLiteral(TAMBLOR_PROGRAM_FOLDER "/tamblor");
+constexpr std::int64_t kPixelEmu = 9525;
+
+struct Finished {
+    int status = -1;
+    QProcess::ExitStatus exit = QProcess::CrashExit;
+    QString out, err;
+};
+
+// The program as a user starts it, with the environment given over an empty one.
+Finished runProgram(const QStringList& arguments, const QStringList& environment) {
+    QProcess process;
+    QProcessEnvironment env;
+    env.insert("PATH", qEnvironmentVariable("PATH"));
+    env.insert("HOME", qEnvironmentVariable("HOME"));
+    for (const QString& variable : environment)
+        env.insert(variable.section('=', 0, 0), variable.section('=', 1));
+    process.setProcessEnvironment(env);
+    process.start(kProgram, arguments);
+    if (!process.waitForFinished(120000))
+        process.kill();
+    return {process.exitCode(), process.exitStatus(),
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// A picture as LibreOffice anchors it: top-left cell and offset in it, and size (EMU).
+struct Anchor {
+    int column = 0, row = 0;
+    std::int64_t columnOffset = 0, rowOffset = 0, width = 0, height = 0;
+};
+
+pugi::xml_node child(const pugi::xml_node& parent, const char* local) {
+    return parent.select_node((QByteArray("*[local-name()='") + local + "']").constData()).node();
+}
+
+std::int64_t number(const pugi::xml_node& marker, const char* local) {
+    return std::stoll(child(marker, local).text().as_string("0"));
+}
+
+// The anchors of every picture in a converted workbook's drawings, by picture name. Each test
+// file has one sheet, or one picture per sheet with a name of its own.
+QMap<QString, Anchor> anchorsIn(const QString& path) {
+    QMap<QString, Anchor> anchors;
+    const auto zip = zipEntries(path);
+    for (auto it = zip.begin(); it != zip.end(); ++it) {
+        if (!it.key().startsWith("xl/drawings/drawing") || !it.key().endsWith(".xml"))
+            continue;
+        pugi::xml_document drawing;
+        drawing.load_buffer(it.value().bytes.constData(), size_t(it.value().bytes.size()));
+        for (pugi::xpath_node pic : drawing.select_nodes("//*[local-name()='pic']")) {
+            const pugi::xml_node from = child(pic.node().parent(), "from");
+            const pugi::xml_node extent =
+                pic.node().select_node(".//*[local-name()='xfrm']/*[local-name()='ext']").node();
+            const QString description =
+                QString::fromUtf8(pic.node()
+                                      .select_node(".//*[local-name()='cNvPr']")
+                                      .node()
+                                      .attribute("descr")
+                                      .value());
+            anchors.insert(description,
+                           {int(number(from, "col")), int(number(from, "row")),
+                            number(from, "colOff"), number(from, "rowOff"),
+                            extent.attribute("cx").as_llong(), extent.attribute("cy").as_llong()});
+        }
+    }
+    return anchors;
+}
+
+} // namespace
+
+class TestTamblorProgram : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_pictures;
+
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+
+    // Ends the visible built-in application that a run left behind for its user.
+    void endLeftApplication() {
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", path("runtime").toLocal8Bit());
+        engine::builtin::BuiltinApplicationProvider provider({});
+        const pid_t pid = provider.attachInstance().channel->processId();
+        qputenv("XDG_RUNTIME_DIR", saved);
+        QVERIFY(pid > 0);
+        ::kill(pid, SIGKILL);
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        // In the folder scan's order.
+        m_pictures = {makePicture(path("pics/print.jpg"), 300, 200, 300, "JPEG"),
+                      makePicture(path("pics/tall.bmp"), 30, 90, 72, "BMP"),
+                      makePicture(path("pics/wide.png"), 120, 40, 96, "PNG")};
+    }
+
+    // Nothing here needs a display: help and version print, a window that cannot be shown says
+    // so in one line.
+    void answersWithoutADisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("--help prints the usage") << QStringList{"--help"} << 0 << "Usage: tamblor"
+                                                 << "";
+        QTest::newRow("--version prints the version")
+            << QStringList{"--version"} << 0 << "tamblor 1."
+            << "";
+        QTest::newRow("the window without a display ends with one line")
+            << QStringList{} << 1 << ""
+            << "tamblor: cannot show the window: no display";
+        QTest::newRow("an unknown option is wrong usage") << QStringList{"--colour"} << 2 << ""
+                                                          << "tamblor: unknown option '--colour'";
+    }
+    void answersWithoutADisplay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const Finished finished = runProgram(arguments, {});
+        QCOMPARE(finished.exit, QProcess::NormalExit);
+        QCOMPARE(finished.status, status);
+        QVERIFY2(out.isEmpty() ? finished.out.isEmpty() : finished.out.startsWith(out),
+                 qPrintable(finished.out));
+        QVERIFY2(err.isEmpty() ? finished.err.isEmpty() : finished.err.startsWith(err),
+                 qPrintable(finished.err));
+        if (status == 1)
+            QCOMPARE(finished.err.count('\n'), 1);
+    }
+
+    // The whole program writes the workbook; with the built-in application, that application
+    // saves it. Either way it is the window's run's workbook.
+    void writesTheWindowsWorkbook_data() {
+        QTest::addColumn<QString>("application");
+        QTest::newRow("in this process") << "none";
+        QTest::newRow("through the built-in application") << "builtin";
+    }
+    void writesTheWindowsWorkbook() {
+        QFETCH(QString, application);
+        QDir().mkpath(path("runtime"));
+        QFile::setPermissions(path("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const Finished finished =
+            runProgram({"insert", "--application", application, "--place", "below", "-o",
+                        path("out.xlsx"), path("pics")},
+                       {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + path("runtime"),
+                        "XDG_CONFIG_HOME=" + path("config")});
+        if (application == QLatin1String("builtin"))
+            endLeftApplication();
+        QVERIFY2(finished.status == 0, qPrintable(finished.err));
+        QVERIFY2(finished.err.startsWith("tamblor: inserted 3 pictures"), qPrintable(finished.err));
+        const QList<Placed> got = placedInFile(path("out.xlsx"));
+        QList<Placed> want;
+        windowRun(Placement::Below, {}, m_pictures,
+                  [&](sheets::WorkbookModel& book) { want = placedIn(book); });
+        QCOMPARE(got.size(), want.size());
+        for (qsizetype i = 0; i < want.size(); ++i) {
+            QCOMPARE(got[i].name, want[i].name);
+            QVERIFY(qAbs(got[i].top - want[i].top) < 1e-3);
+            QVERIFY(qAbs(got[i].height - want[i].height) < 1e-3);
+        }
+    }
+
+    // LibreOffice reads the files the command line writes with every picture where the window's
+    // run puts it, within a pixel.
+    void libreOfficeSeesTheWindowsPositions() {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed.");
+        const QList<QPair<QString, Placement>> placements{{"stacked", Placement::Stacked},
+                                                          {"right", Placement::Right},
+                                                          {"below", Placement::Below},
+                                                          {"sheets", Placement::Sheets}};
+        // Both runs start from a workbook whose active cell is B2.
+        const QString start = path("start.xlsx");
+        {
+            sheets::XlsxStorage storage;
+            sheets::SheetsApplication application(storage, std::make_shared<sheets::ImageStore>());
+            auto book = application.addWorkbook();
+            book->activeSheet()->setActiveCell({1, 1});
+            book->saveAs(start);
+        }
+        QStringList files;
+        for (const auto& [place, placement] : placements) {
+            files << path(place + ".xlsx");
+            QCOMPARE(runCli({"insert", "-q", "--place", place, "--into", start, "-o", files.last(),
+                             path("pics")})
+                         .status,
+                     0);
+        }
+        QProcess convert;
+        convert.start(soffice, QStringList{"-env:UserInstallation=" +
+                                               QUrl::fromLocalFile(path("profile")).toString(),
+                                           "--headless", "--norestore", "--convert-to", "xlsx",
+                                           "--outdir", path("converted")} +
+                                   files);
+        QVERIFY(convert.waitForFinished(300000));
+        for (const auto& [place, placement] : placements) {
+            const QMap<QString, Anchor> anchors = anchorsIn(path("converted/" + place + ".xlsx"));
+            QCOMPARE(anchors.size(), m_pictures.size());
+            windowRun(placement, start, m_pictures, [&](sheets::WorkbookModel& book) {
+                for (const auto& sheet : book.sheets()) {
+                    for (const auto& picture : sheet->pictures()) {
+                        const QString where = place + ": " + picture->description();
+                        QVERIFY2(anchors.contains(picture->description()), qPrintable(where));
+                        const Anchor a = anchors.value(picture->description());
+                        const auto column = sheet->columnAt(picture->left());
+                        const auto row = sheet->rowAt(picture->top());
+                        QCOMPARE(a.column, column.index);
+                        QCOMPARE(a.row, row.index);
+                        QVERIFY2(qAbs(a.columnOffset - sheets::units::pointsToEmu(column.offset)) <=
+                                     kPixelEmu,
+                                 qPrintable(where));
+                        QVERIFY2(qAbs(a.rowOffset - sheets::units::pointsToEmu(row.offset)) <=
+                                     kPixelEmu,
+                                 qPrintable(where));
+                        QVERIFY2(qAbs(a.width - sheets::units::pointsToEmu(picture->width())) <=
+                                     kPixelEmu,
+                                 qPrintable(where));
+                        QVERIFY2(qAbs(a.height - sheets::units::pointsToEmu(picture->height())) <=
+                                     kPixelEmu,
+                                 qPrintable(where));
+                    }
+                }
+            });
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTamblorProgram)
+#include "tst_tamblorprogram.moc"
