@@ -1,7 +1,9 @@
 #include "cli/CellReference.h"
 #include "cli/CommandLine.h"
 #include "cli/DisplayCheck.h"
+#include "picturelist/AddImageFiles.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace tamblor::cli;
@@ -186,6 +188,36 @@ private slots:
                                    "none|builtin|calc", "--quiet", "-q,", "--help", "--version"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
         QVERIFY(versionText().startsWith(QStringLiteral("tamblor ")));
+    }
+
+    // --help, the manual page and the bash completion name the same options and values.
+    void helpManualPageAndCompletionAgree() {
+        QFile manual(QStringLiteral(TAMBLOR_SOURCE_DIR "/resources/tamblor.1"));
+        QFile completion(QStringLiteral(TAMBLOR_SOURCE_DIR "/resources/tamblor.bash-completion"));
+        QVERIFY(manual.open(QIODevice::ReadOnly));
+        QVERIFY(completion.open(QIODevice::ReadOnly));
+        // roff writes a dash as "\-".
+        const QString page = QString::fromUtf8(manual.readAll()).replace("\\-", "-");
+        const QString completing = QString::fromUtf8(completion.readAll());
+        const auto options = [](const QString& text) {
+            QSet<QString> found;
+            QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
+            for (const auto& match : option.globalMatch(text))
+                found.insert(match.captured(1));
+            return found;
+        };
+        const QSet<QString> inHelp = options(usageText());
+        QCOMPARE(inHelp.size(), 13);
+        QCOMPARE(options(page.section(".SH OPTIONS", 1).section(".SH EXIT", 0, 0)), inHelp);
+        for (const QString& option : inHelp) {
+            if (option.startsWith("--") && option != "--version")
+                QVERIFY2(completing.contains(option), qPrintable(option));
+        }
+        for (const char* value : {"stacked right below sheets", "none builtin calc"})
+            QVERIFY2(completing.contains(value), value);
+        const QString listed = tamblor::picturelist::imageFileExtensions().join(' ');
+        QVERIFY2(page.simplified().contains(listed), qPrintable(listed));
+        QVERIFY2(completing.contains(listed), qPrintable(listed));
     }
 };
 
