@@ -110,6 +110,7 @@ private:
         }
         for (const RefusedPicture& refused : std::as_const(record.refused))
             m_console.err << "tamblor: " << refused.path << ": " << refused.reason << Qt::endl;
+        startAtTheCellGiven();
         const QString written = save(record);
         if (m_saveFailed)
             return ExitStatus::WorkbookFailed;
@@ -132,6 +133,8 @@ private:
                 chooseSheet(*book);
             if (const auto cell = parseCellReference(m_request.at))
                 book->activeSheet()->setActiveCell({cell->row, cell->column});
+            m_startSheet = book->activeSheet();
+            m_picturesBefore = m_startSheet->pictureCount();
         } catch (const sheets::ModelError& error) {
             throw AutomationError(error.description());
         }
@@ -146,6 +149,21 @@ private:
             m_wrongSheet = true;
             throw AutomationError(QStringLiteral("%1 has no sheet named \"%2\"")
                                       .arg(m_request.into, m_request.sheet));
+        }
+    }
+
+    // The run puts the first picture of a sheet without pictures at the sheet's edge when it
+    // places them to the right or below; a cell given with --at is where the first one goes, so
+    // the row of pictures moves there as a whole.
+    void startAtTheCellGiven() {
+        const auto cell = parseCellReference(m_request.at);
+        if (!cell || !m_startSheet || m_picturesBefore != 0 || !m_startSheet->workbook())
+            return;
+        for (const auto& picture : m_startSheet->pictures()) {
+            if (m_request.placement == Placement::Below)
+                picture->setTop(picture->top() + m_startSheet->rowTop(cell->row));
+            else if (m_request.placement == Placement::Right)
+                picture->setLeft(picture->left() + m_startSheet->columnLeft(cell->column));
         }
     }
 
@@ -198,6 +216,8 @@ private:
     ConsoleMessageBoxService m_boxes;
     sheets::XlsxStorage m_storage;
     engine::inprocess::InProcessApplicationProvider* m_inProcess = nullptr;
+    std::shared_ptr<sheets::SheetModel> m_startSheet;
+    int m_picturesBefore = 0;
     QElapsedTimer m_clock;
     int m_failures = 0;
     bool m_wrongSheet = false;

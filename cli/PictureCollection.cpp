@@ -47,7 +47,8 @@ void scanFolder(const QString& folder, const ExtensionFilter& filter,
     picturelist::FolderCache cache;
     QStringList folders{folder + QLatin1Char('/')};
     // A scan from the command line has no window to give turns to.
-    AddFolder::GetSubDirectories2016(folders, true, boxes, [] {}, &cache);
+    AddFolder::GetSubDirectories2016(
+        folders, true, boxes, [] {}, &cache);
     const QString pattern = filter.listingPattern();
     for (const QString& entry : std::as_const(folders)) {
         for (const QString& path : AddFolder::imagePathsInFolder(entry.chopped(1), pattern, &cache))

@@ -224,24 +224,40 @@ private slots:
             QVERIFY2(it.value().bytes == windowParts.value(it.key()).bytes, qPrintable(it.key()));
     }
 
+    // The first picture's top-left corner is the cell given; the others follow it as the
+    // placement says.
     void startsFromTheCellGiven_data() {
         QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("place");
         QTest::addColumn<double>("left");
         QTest::addColumn<double>("top");
-        QTest::newRow("A1 is the sheet's corner") << "A1" << 0.0 << 0.0;
-        QTest::newRow("C3 is two default columns and rows in") << "C3" << 96.0 << 30.0;
+        QTest::newRow("A1 is the sheet's corner") << "A1"
+                                                  << "stacked" << 0.0 << 0.0;
+        QTest::newRow("stacked at C3, two default columns and rows in")
+            << "C3"
+            << "stacked" << 96.0 << 30.0;
+        QTest::newRow("below each other from C3") << "C3"
+                                                  << "below" << 96.0 << 30.0;
+        QTest::newRow("to the right of each other from B4") << "b4"
+                                                            << "right" << 48.0 << 45.0;
     }
     void startsFromTheCellGiven() {
         QFETCH(QString, cell);
+        QFETCH(QString, place);
         QFETCH(double, left);
         QFETCH(double, top);
-        QCOMPARE(runCli({"insert", "-o", path("out.xlsx"), "--at", cell, path("pics/a.png"),
-                         path("pics/b.jpg")})
+        QCOMPARE(runCli({"insert", "-o", path("out.xlsx"), "--at", cell, "--place", place,
+                         path("pics/a.png"), path("pics/b.jpg"), path("pics/c.bmp")})
                      .status,
                  0);
-        for (const Placed& placed : placedInFile(path("out.xlsx"))) {
-            QCOMPARE(placed.left, left);
-            QCOMPARE(placed.top, top);
+        const QList<Placed> placed = placedInFile(path("out.xlsx"));
+        QCOMPARE(placed.size(), 3);
+        QCOMPARE(placed[0].left, left);
+        QCOMPARE(placed[0].top, top);
+        for (qsizetype i = 1; i < placed.size(); ++i) {
+            const Placed& before = placed[i - 1];
+            QCOMPARE(placed[i].left, place == "right" ? before.left + before.width : left);
+            QCOMPARE(placed[i].top, place == "below" ? before.top + before.height : top);
         }
     }
 
