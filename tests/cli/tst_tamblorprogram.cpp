@@ -109,6 +109,17 @@ class TestTamblorProgram : public QObject {
         ::kill(pid, SIGKILL);
     }
 
+    // Ends the LibreOffice that a run left open for its user: the one whose profile lies in this
+    // test's folder.
+    void endLeftOffice() {
+        for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+            QFile commandLine("/proc/" + pid + "/cmdline");
+            if (pid.toInt() > 0 && commandLine.open(QIODevice::ReadOnly) &&
+                commandLine.readAll().contains(path("home").toUtf8()))
+                ::kill(pid.toInt(), SIGKILL);
+        }
+    }
+
 private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -158,6 +169,8 @@ private slots:
         QTest::addColumn<QString>("application");
         QTest::newRow("in this process") << "none";
         QTest::newRow("through the built-in application") << "builtin";
+        if (!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            QTest::newRow("through LibreOffice Calc") << "calc";
     }
     void writesTheWindowsWorkbook() {
         QFETCH(QString, application);
@@ -168,11 +181,21 @@ private slots:
             runProgram({"insert", "--application", application, "--place", "below", "-o",
                         path("out.xlsx"), path("pics")},
                        {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + path("runtime"),
-                        "XDG_CONFIG_HOME=" + path("config")});
+                        "XDG_CONFIG_HOME=" + path("config"), "HOME=" + path("home")});
         if (application == QLatin1String("builtin"))
             endLeftApplication();
+        if (application == QLatin1String("calc"))
+            endLeftOffice();
         QVERIFY2(finished.status == 0, qPrintable(finished.err));
         QVERIFY2(finished.err.startsWith("tamblor: inserted 3 pictures"), qPrintable(finished.err));
+        if (application == QLatin1String("calc")) {
+            // Calc writes its own package: the same pictures, below each other, to the pixel.
+            const QList<Placed> got = placedInFile(path("out.xlsx"));
+            QCOMPARE(got.size(), m_pictures.size());
+            for (qsizetype i = 1; i < got.size(); ++i)
+                QVERIFY(qAbs(got[i].top - (got[i - 1].top + got[i - 1].height)) <= 0.75);
+            return;
+        }
         const QList<Placed> got = placedInFile(path("out.xlsx"));
         QList<Placed> want;
         windowRun(Placement::Below, {}, m_pictures,
