@@ -24,8 +24,7 @@ void ConsoleMessageBoxService::okWithCaption(const QString& text, const QString&
             m_console.err << "tamblor: error: " << oneLine(text) << Qt::endl;
         return;
     }
-    // The run's notices ("Done.") say what the command's own summary says.
-    m_notices.append(oneLine(text));
+    // The run's only other notice is "Done.", which the command's own summary says.
 }
 
 bool ConsoleMessageBoxService::yesNoWithCaption(const QString& text, const QString&) {

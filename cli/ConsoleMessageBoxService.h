@@ -3,12 +3,10 @@
 #include "Console.h"
 #include "platform/MessageBoxService.h"
 
-#include <QStringList>
-
 namespace tamblor::cli {
 
 // The run's message boxes on standard error. Error reports (warning icon) are always printed, as
-// one line without the window's request for a screenshot; other notices are kept, not printed.
+// one line without the window's request for a screenshot; other notices are not printed.
 // Questions are answered Yes (go on), as a batch run has no one to ask. Once muted, reports are
 // counted but not printed: they follow from a failure already printed.
 class ConsoleMessageBoxService final : public platform::MessageBoxService {
@@ -22,14 +20,12 @@ public:
     void mute() { m_muted = true; }
     // Error reports shown or muted so far.
     int reportCount() const { return m_reports; }
-    const QStringList& notices() const { return m_notices; }
 
 private:
     Console& m_console;
     bool m_quiet;
     bool m_muted = false;
     int m_reports = 0;
-    QStringList m_notices;
 };
 
 // A box's text as one line: breaks become spaces; an error report ends before its closing
