@@ -57,6 +57,12 @@ public:
             if (const QString reason = unreadableReason(m_request.into); !reason.isEmpty())
                 return fail(ExitStatus::WorkbookFailed,
                             QStringLiteral("cannot read %1: %2").arg(m_request.into, reason));
+            // The window's run takes no hidden workbook; neither does the command line.
+            if (!engine::ordinaryFileExists(m_request.into))
+                return fail(ExitStatus::WorkbookFailed,
+                            QStringLiteral("cannot use %1: its name begins with \".\" (a hidden "
+                                           "file)")
+                                .arg(m_request.into));
         }
         const CollectedPictures collected =
             collectPictures(m_request.paths, m_request.extensions, m_boxes);

@@ -55,6 +55,9 @@ private slots:
         writeFile(path("broken/broken.jpg"), QByteArray("\xff\xd8\xff\xe0 this is no JPEG", 20));
         QDir().mkpath(path("empty"));
         writeFile(path("damaged.xlsx"), "PK\x03\x04 a zip that ends at once");
+        sheets::XlsxStorage storage;
+        sheets::SheetsApplication application(storage, std::make_shared<sheets::ImageStore>());
+        application.addWorkbook()->saveAs(path(".hidden.xlsx"));
     }
 
     // Every option and exit status, checked from the outside: the status, the workbook written
@@ -116,6 +119,9 @@ private slots:
         QTest::newRow("a folder as the workbook to start from writes nothing")
             << QStringList{"insert", "--into", "{dir}/pics", "-o", out, "{dir}/pics"} << 3 << ""
             << QStringList{} << "not a regular file";
+        QTest::newRow("a hidden workbook to start from is refused as the window refuses it")
+            << QStringList{"insert", "--into", "{dir}/.hidden.xlsx", "-o", out, "{dir}/pics"} << 3
+            << "" << QStringList{} << "its name begins with \".\"";
         QTest::newRow("an output in a missing folder is not written")
             << QStringList{"insert", "-o", "{dir}/no/such/out.xlsx", "{dir}/pics"} << 3 << ""
             << QStringList{} << "cannot write";
@@ -139,8 +145,8 @@ private slots:
         written.removeAll("damaged.xlsx");
         if (workbook.isEmpty()) {
             QVERIFY2(written.isEmpty(), qPrintable(written.join(' ')));
-            // Nor a temporary file beside the target.
-            QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+            // Nor a temporary file beside the target: only the two workbooks made in init().
+            QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
             return;
         }
         QStringList counts;
