@@ -108,6 +108,10 @@ private:
         engine::PushButton2_Click(window, observed, m_boxes);
         if (m_wrongSheet)
             return fail(ExitStatus::WrongUsage, *record.workbookFailure);
+        if (record.applicationFailure)
+            return fail(ExitStatus::WorkbookFailed,
+                        QStringLiteral("cannot start the spreadsheet application: ") +
+                            *record.applicationFailure);
         if (record.workbookFailure) {
             const QString which =
                 m_request.into.isEmpty() ? QStringLiteral("a new workbook") : m_request.into;

@@ -132,7 +132,16 @@ ObservedProvider::ObservedProvider(ApplicationProvider& inner, RunRecord& record
 
 std::shared_ptr<SpreadsheetApplication> ObservedProvider::create() {
     auto observer = std::make_shared<Observer>(Observer{m_record, m_hooks});
-    auto application = std::make_shared<ObservedApplication>(m_inner.create(), observer);
+    std::shared_ptr<SpreadsheetApplication> created;
+    try {
+        created = m_inner.create();
+    } catch (const AutomationError& error) {
+        m_record.applicationFailure = error.description();
+        if (m_hooks.failed)
+            m_hooks.failed();
+        throw;
+    }
+    auto application = std::make_shared<ObservedApplication>(std::move(created), observer);
     observer->application = application.get();
     m_record.application = application;
     return application;

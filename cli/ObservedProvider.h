@@ -24,12 +24,15 @@ struct RunRecord {
     QList<RefusedPicture> refused;
     // Why the workbook could not be opened (or prepared), when it could not.
     std::optional<QString> workbookFailure;
+    // Why no instance of the application could be created, when none could.
+    std::optional<QString> applicationFailure;
 };
 
 // Hands out the provider's instances wrapped so that every call goes through unchanged while
 // the record notes the instance, refused pictures and a workbook that could not be opened.
 // The hooks run as it happens: `ready` once a workbook was added or opened, before any picture
-// goes in (a failure it throws counts as the workbook's); `failed` when the workbook failed.
+// goes in (a failure it throws counts as the workbook's); `failed` when the workbook or the
+// application failed.
 class ObservedProvider final : public engine::ApplicationProvider {
 public:
     struct Hooks {

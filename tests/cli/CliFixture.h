@@ -24,14 +24,15 @@ struct CliResult {
     QString err;
 };
 
-// "tamblor ARGUMENTS" in this process, with standard error a terminal or not.
-inline CliResult runCli(const QStringList& arguments, bool terminal = false) {
+// "tamblor ARGUMENTS" in this process, with standard error a terminal or not, the built-in
+// application in programFolder.
+inline CliResult runCli(const QStringList& arguments, bool terminal = false,
+                        const QString& programFolder = QStringLiteral(TAMBLOR_PROGRAM_FOLDER)) {
     CliResult result;
     QTextStream out(&result.out);
     QTextStream err(&result.err);
     cli::Console console{out, err, terminal};
-    result.status = cli::runWithoutWindow(cli::parseCommandLine(arguments),
-                                          QStringLiteral(TAMBLOR_PROGRAM_FOLDER), console);
+    result.status = cli::runWithoutWindow(cli::parseCommandLine(arguments), programFolder, console);
     out.flush();
     err.flush();
     return result;

@@ -267,6 +267,18 @@ private slots:
         }
     }
 
+    // A built-in application that cannot be started: one line, nothing written.
+    void saysOnceWhenTheApplicationCannotStart() {
+        const CliResult result =
+            runCli({"insert", "--application", "builtin", "-o", path("out.xlsx"), path("pics")},
+                   false, path("empty"));
+        QCOMPARE(result.status, 3);
+        QVERIFY2(result.err.startsWith("tamblor: cannot start the spreadsheet application: "),
+                 qPrintable(result.err));
+        QCOMPARE(result.err.count('\n'), 1);
+        QVERIFY(!QFile::exists(path("out.xlsx")));
+    }
+
     void refusesASheetTheWorkbookDoesNotHave() {
         sheets::XlsxStorage storage;
         sheets::SheetsApplication application(storage, std::make_shared<sheets::ImageStore>());
