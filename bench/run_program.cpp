@@ -99,8 +99,8 @@ int main(int argc, char* argv[]) {
     engine::builtin::BuiltinApplicationProvider sheets(options);
     auto instance = sheets.attachInstance();
     const int count = instance.application->activeSheet()->pictures()->count();
-    instance.channel->call(sheets::automation::kApplicationHandle, "Quit",
-                           sheets::automation::CallKind::Get, {});
+    instance.channel->call(sheets::protocol::kApplicationHandle, sheets::protocol::Member::Quit,
+                           sheets::protocol::CallKind::Get, {});
     std::printf("%d pictures in %.3f s, %d on the sheet, progress bar painted %d times\n",
                 int(pictures.size()), seconds, count, counter.paints);
     std::printf("pictures_per_second %.1f\n", pictures.size() / seconds);

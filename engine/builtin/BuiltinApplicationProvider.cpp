@@ -1,8 +1,8 @@
 #include "BuiltinApplicationProvider.h"
 
-#include "automation/ApplicationDispatcher.h"
 #include "engine/AutomationError.h"
 #include "engine/dispatch/DispatchApplication.h"
+#include "protocol/ApplicationName.h"
 
 #include <QFileInfo>
 
@@ -44,7 +44,7 @@ std::shared_ptr<SpreadsheetApplication> BuiltinApplicationProvider::attach() {
 namespace tamblor::engine::builtin {
 
 QString BuiltinApplicationProvider::applicationName() const {
-    return QString::fromLatin1(sheets::automation::kApplicationName);
+    return QString::fromLatin1(sheets::protocol::kApplicationName);
 }
 
 } // namespace tamblor::engine::builtin

@@ -18,7 +18,7 @@ public:
         QString program;
         // Extra arguments for the program (tests use them to switch on their hooks).
         QStringList arguments;
-        sheets::automation::RuntimeFolder folder;
+        sheets::protocol::RuntimeFolder folder;
         SocketChannel::Limits limits;
     };
 

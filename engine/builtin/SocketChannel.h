@@ -1,8 +1,8 @@
 #pragma once
 
-#include "automation/RuntimeFolder.h"
-#include "automation/UnixSocket.h"
 #include "engine/dispatch/Channel.h"
+#include "protocol/RuntimeFolder.h"
+#include "protocol/UnixSocket.h"
 
 #include <QStringList>
 #include <chrono>
@@ -24,33 +24,37 @@ public:
 
     // A new instance of the program, started at the first call.
     static std::shared_ptr<SocketChannel> forNewInstance(QString program, QStringList arguments,
-                                                         sheets::automation::RuntimeFolder folder,
+                                                         sheets::protocol::RuntimeFolder folder,
                                                          Limits limits);
     // The instance registered under the folder's well-known name; throws AutomationError when
     // none is running.
-    static std::shared_ptr<SocketChannel> attach(sheets::automation::RuntimeFolder folder,
+    static std::shared_ptr<SocketChannel> attach(sheets::protocol::RuntimeFolder folder,
                                                  Limits limits);
 
-    dispatch::Value call(dispatch::ObjectHandle target, std::string_view member,
+    dispatch::Value call(dispatch::ObjectHandle target, dispatch::Member member,
                          dispatch::CallKind kind,
                          std::initializer_list<dispatch::Value> arguments) override;
 
     // The application's process id: the one started, or the peer's; 0 before it started.
     pid_t processId() const { return m_pid; }
-    bool isConnected() const { return m_socket.valid(); }
 
 private:
-    SocketChannel(sheets::automation::RuntimeFolder folder, Limits limits);
+    SocketChannel(sheets::protocol::RuntimeFolder folder, Limits limits);
     void start();
+    void greet();
+    void receive(std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds limit);
+    void checkGreeting();
+    static QString goneText();
     [[noreturn]] void fail(const QString& description);
 
-    sheets::automation::RuntimeFolder m_folder;
+    sheets::protocol::RuntimeFolder m_folder;
     Limits m_limits;
     QString m_program;
     QStringList m_arguments;
-    sheets::automation::FileDescriptor m_socket;
+    sheets::protocol::FileDescriptor m_socket;
     bool m_pendingStart = false;
     bool m_firstCall = true;
+    bool m_greetingDue = true;
     QString m_broken; // why the connection is unusable, empty while it works
     pid_t m_pid = 0;
     std::string m_out;

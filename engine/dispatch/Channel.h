@@ -1,22 +1,23 @@
 #pragma once
 
-#include "automation/Value.h"
+#include "protocol/Member.h"
+#include "protocol/Value.h"
 
 #include <initializer_list>
-#include <string_view>
 
 namespace tamblor::engine::dispatch {
 
-using sheets::automation::CallKind;
-using sheets::automation::ObjectHandle;
-using sheets::automation::Value;
+using sheets::protocol::CallKind;
+using sheets::protocol::Member;
+using sheets::protocol::ObjectHandle;
+using sheets::protocol::Value;
 
-// The way member calls reach one application instance: by member name, on an object handle.
+// The way member calls reach one application instance: by member, on an object handle.
 // A refused call, a dead instance or one that does not answer in time throws AutomationError.
 class Channel {
 public:
     virtual ~Channel() = default;
-    virtual Value call(ObjectHandle target, std::string_view member, CallKind kind,
+    virtual Value call(ObjectHandle target, Member member, CallKind kind,
                        std::initializer_list<Value> arguments) = 0;
 };
 

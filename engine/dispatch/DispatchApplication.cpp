@@ -6,7 +6,7 @@ namespace tamblor::engine::dispatch {
 
 namespace {
 
-using sheets::automation::kApplicationHandle;
+using sheets::protocol::kApplicationHandle;
 
 [[noreturn]] void unexpected() {
     throw AutomationError(
@@ -50,15 +50,14 @@ public:
         : m_channel(std::move(channel)), m_handle(handle) {}
 
 protected:
-    Value get(std::string_view member, std::initializer_list<Value> arguments = {}) {
+    Value get(Member member, std::initializer_list<Value> arguments = {}) {
         return m_channel->call(m_handle, member, CallKind::Get, arguments);
     }
-    void put(std::string_view member, Value value) {
+    void put(Member member, Value value) {
         m_channel->call(m_handle, member, CallKind::Put, {std::move(value)});
     }
     template <typename T>
-    std::shared_ptr<T> object(std::string_view member,
-                              std::initializer_list<Value> arguments = {}) {
+    std::shared_ptr<T> object(Member member, std::initializer_list<Value> arguments = {}) {
         return std::make_shared<T>(m_channel, asObject(get(member, arguments)));
     }
 
@@ -69,66 +68,70 @@ protected:
 class RemotePicture final : public Picture, Remote {
 public:
     using Remote::Remote;
-    double top() override { return asDouble(get("Top")); }
-    double left() override { return asDouble(get("Left")); }
-    double width() override { return asDouble(get("Width")); }
-    double height() override { return asDouble(get("Height")); }
-    void select() override { get("Select"); }
+    double top() override { return asDouble(get(Member::Top)); }
+    double left() override { return asDouble(get(Member::Left)); }
+    double width() override { return asDouble(get(Member::Width)); }
+    double height() override { return asDouble(get(Member::Height)); }
+    void select() override { get(Member::Select); }
 };
 
 class RemotePictures final : public Pictures, Remote {
 public:
     using Remote::Remote;
     std::shared_ptr<Picture> insert(const QString& path) override {
-        return object<RemotePicture>("Insert", {path});
+        return object<RemotePicture>(Member::Insert, {path});
     }
-    int count() override { return asInt(get("Count")); }
+    int count() override { return asInt(get(Member::Count)); }
     std::shared_ptr<Picture> item(int index) override {
-        return object<RemotePicture>("Item", {qint32(index)});
+        return object<RemotePicture>(Member::Item, {qint32(index)});
     }
 };
 
 class RemoteSheet final : public Sheet, Remote {
 public:
     using Remote::Remote;
-    QString name() override { return asText(get("Name")); }
-    void setName(const QString& name) override { put("Name", name); }
-    std::shared_ptr<Pictures> pictures() override { return object<RemotePictures>("Pictures"); }
-    void remove() override { get("Delete"); }
+    QString name() override { return asText(get(Member::Name)); }
+    void setName(const QString& name) override { put(Member::Name, name); }
+    std::shared_ptr<Pictures> pictures() override {
+        return object<RemotePictures>(Member::Pictures);
+    }
+    void remove() override { get(Member::Delete); }
 };
 
 class RemoteSheets final : public Sheets, Remote {
 public:
     using Remote::Remote;
-    std::shared_ptr<Sheet> add() override { return object<RemoteSheet>("Add"); }
-    int count() override { return asInt(get("Count")); }
+    std::shared_ptr<Sheet> add() override { return object<RemoteSheet>(Member::Add); }
+    int count() override { return asInt(get(Member::Count)); }
     std::shared_ptr<Sheet> item(int index) override {
-        return object<RemoteSheet>("Item", {qint32(index)});
+        return object<RemoteSheet>(Member::Item, {qint32(index)});
     }
 };
 
 class RemoteWorkbook final : public Workbook, Remote {
 public:
     using Remote::Remote;
-    std::shared_ptr<Sheet> activeSheet() override { return object<RemoteSheet>("ActiveSheet"); }
-    std::shared_ptr<Sheets> sheets() override { return object<RemoteSheets>("Sheets"); }
-    void saveAs(const QString& path) override { get("SaveAs", {path}); }
+    std::shared_ptr<Sheet> activeSheet() override {
+        return object<RemoteSheet>(Member::ActiveSheet);
+    }
+    std::shared_ptr<Sheets> sheets() override { return object<RemoteSheets>(Member::Sheets); }
+    void saveAs(const QString& path) override { get(Member::SaveAs, {path}); }
 };
 
 class RemoteWorkbooks final : public Workbooks, Remote {
 public:
     using Remote::Remote;
-    std::shared_ptr<Workbook> add() override { return object<RemoteWorkbook>("Add"); }
+    std::shared_ptr<Workbook> add() override { return object<RemoteWorkbook>(Member::Add); }
     std::shared_ptr<Workbook> open(const QString& path) override {
-        return object<RemoteWorkbook>("Open", {path});
+        return object<RemoteWorkbook>(Member::Open, {path});
     }
 };
 
 class RemoteSelection final : public Selection, Remote {
 public:
     using Remote::Remote;
-    void setTop(double points) override { put("Top", points); }
-    void setLeft(double points) override { put("Left", points); }
+    void setTop(double points) override { put(Member::Top, points); }
+    void setLeft(double points) override { put(Member::Left, points); }
 };
 
 class RemoteApplication final : public SpreadsheetApplication, Remote {
@@ -136,16 +139,22 @@ public:
     explicit RemoteApplication(std::shared_ptr<Channel> channel)
         : Remote(std::move(channel), kApplicationHandle) {}
     // The default property has no name.
-    QString name() override { return asText(get("")); }
-    void setDisplayAlerts(bool on) override { put("DisplayAlerts", on); }
-    void setVisible(bool on) override { put("Visible", on); }
-    std::shared_ptr<Workbooks> workbooks() override { return object<RemoteWorkbooks>("Workbooks"); }
-    std::shared_ptr<Workbook> activeWorkbook() override {
-        return object<RemoteWorkbook>("ActiveWorkbook");
+    QString name() override { return asText(get(Member::Default)); }
+    void setDisplayAlerts(bool on) override { put(Member::DisplayAlerts, on); }
+    void setVisible(bool on) override { put(Member::Visible, on); }
+    std::shared_ptr<Workbooks> workbooks() override {
+        return object<RemoteWorkbooks>(Member::Workbooks);
     }
-    std::shared_ptr<Sheet> activeSheet() override { return object<RemoteSheet>("ActiveSheet"); }
-    std::shared_ptr<Sheets> sheets() override { return object<RemoteSheets>("Sheets"); }
-    std::shared_ptr<Selection> selection() override { return object<RemoteSelection>("Selection"); }
+    std::shared_ptr<Workbook> activeWorkbook() override {
+        return object<RemoteWorkbook>(Member::ActiveWorkbook);
+    }
+    std::shared_ptr<Sheet> activeSheet() override {
+        return object<RemoteSheet>(Member::ActiveSheet);
+    }
+    std::shared_ptr<Sheets> sheets() override { return object<RemoteSheets>(Member::Sheets); }
+    std::shared_ptr<Selection> selection() override {
+        return object<RemoteSelection>(Member::Selection);
+    }
 };
 
 } // namespace

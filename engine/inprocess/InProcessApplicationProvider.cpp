@@ -1,11 +1,12 @@
 #include "InProcessApplicationProvider.h"
 
 #include "automation/ApplicationDispatcher.h"
-#include "automation/Fault.h"
 #include "engine/AutomationError.h"
 #include "engine/dispatch/DispatchApplication.h"
 #include "model/ModelError.h"
 #include "model/SheetsApplication.h"
+#include "protocol/ApplicationName.h"
+#include "protocol/Fault.h"
 
 #include <vector>
 
@@ -25,13 +26,13 @@ struct Instance {
 class DirectChannel final : public dispatch::Channel {
 public:
     explicit DirectChannel(std::shared_ptr<Instance> instance) : m_instance(std::move(instance)) {}
-    dispatch::Value call(dispatch::ObjectHandle target, std::string_view member,
+    dispatch::Value call(dispatch::ObjectHandle target, dispatch::Member member,
                          dispatch::CallKind kind,
                          std::initializer_list<dispatch::Value> arguments) override {
         try {
-            return m_instance->dispatcher.invoke(target, member, kind,
+            return m_instance->dispatcher.invoke(target, sheets::protocol::memberName(member), kind,
                                                  QList<dispatch::Value>(arguments));
-        } catch (const sheets::automation::Fault& fault) {
+        } catch (const sheets::protocol::Fault& fault) {
             throw AutomationError(fault.description());
         }
     }
@@ -90,7 +91,7 @@ std::shared_ptr<SpreadsheetApplication> InProcessApplicationProvider::attach() {
 }
 
 QString InProcessApplicationProvider::applicationName() const {
-    return QString::fromLatin1(sheets::automation::kApplicationName);
+    return QString::fromLatin1(sheets::protocol::kApplicationName);
 }
 
 int InProcessApplicationProvider::runningCount() const {

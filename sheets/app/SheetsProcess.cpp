@@ -1,6 +1,6 @@
 #include "SheetsProcess.h"
 
-#include "automation/Fault.h"
+#include "protocol/Fault.h"
 #include "window/QtSheetsDialogs.h"
 #include "window/ScriptedSheetsDialogs.h"
 #include "window/WorkbookWindow.h"
@@ -24,9 +24,9 @@ SheetsProcess::SheetsProcess(Options options, QObject* parent)
         m_dialogs = std::make_unique<window::QtSheetsDialogs>();
     }
     m_dispatcher.setExtension(
-        [this](const std::string& name, automation::CallKind kind,
+        [this](protocol::Member member, automation::CallKind kind,
                const QList<automation::Value>& arguments,
-               automation::Value& result) { return extension(name, kind, arguments, result); });
+               automation::Value& result) { return extension(member, kind, arguments, result); });
     m_application.setChangeListener([this] { modelChanged(); });
     connect(&m_server, &automation::AutomationServer::connectionCountChanged, this,
             [this](int count) { m_lifetime.connectionsChanged(count); });
@@ -63,22 +63,22 @@ void SheetsProcess::modelChanged() {
     m_lifetime.visibilityChanged(visible);
 }
 
-bool SheetsProcess::extension(const std::string& name, automation::CallKind kind,
+bool SheetsProcess::extension(protocol::Member member, automation::CallKind kind,
                               const QList<automation::Value>& arguments,
                               automation::Value& result) {
     if (kind != automation::CallKind::Get)
         return false;
-    if (name == "quit") {
+    if (member == protocol::Member::Quit) {
         // Ends the instance without asking anything; the answer still reaches the caller.
         m_application.setChangeListener({});
         QTimer::singleShot(0, this, [this] { emit finished(); });
         return true;
     }
-    return m_options.testHooks && testMember(name, arguments, result);
+    return m_options.testHooks && testMember(member, arguments, result);
 }
 
 // Members that let tests answer the window's dialogs and look at the window.
-bool SheetsProcess::testMember(const std::string& name, const QList<automation::Value>& arguments,
+bool SheetsProcess::testMember(protocol::Member member, const QList<automation::Value>& arguments,
                                automation::Value& result) {
     const auto text = [&](int i) {
         const auto* s = i < arguments.size() ? std::get_if<QString>(&arguments[i]) : nullptr;
@@ -86,21 +86,21 @@ bool SheetsProcess::testMember(const std::string& name, const QList<automation::
             throw automation::Fault(QStringLiteral("Type mismatch: a text was expected."));
         return *s;
     };
-    if (name == "testqueuefilename") {
+    if (member == protocol::Member::TestQueueFileName) {
         m_scripted->queueFileName(text(0));
-    } else if (name == "testqueuereplace") {
+    } else if (member == protocol::Member::TestQueueReplace) {
         m_scripted->queueReplace(text(0) == QLatin1String("yes"));
-    } else if (name == "testqueuesavechanges") {
+    } else if (member == protocol::Member::TestQueueSaveChanges) {
         const QString answer = text(0);
         m_scripted->queueSaveChanges(
             answer == QLatin1String("save")      ? window::SaveChangesAnswer::Save
             : answer == QLatin1String("discard") ? window::SaveChangesAnswer::Discard
                                                  : window::SaveChangesAnswer::Cancel);
-    } else if (name == "testdialoglog") {
+    } else if (member == protocol::Member::TestDialogLog) {
         result = m_scripted->log().join(QLatin1Char('\n'));
-    } else if (name == "testwindowstate") {
+    } else if (member == protocol::Member::TestWindowState) {
         result = windowState();
-    } else if (name == "testtrigger") {
+    } else if (member == protocol::Member::TestTrigger) {
         if (!m_window)
             throw automation::Fault(QStringLiteral("The window is not shown."));
         const QString action = text(0);

@@ -41,9 +41,9 @@ signals:
 
 private:
     void modelChanged();
-    bool extension(const std::string& name, automation::CallKind kind,
+    bool extension(protocol::Member member, automation::CallKind kind,
                    const QList<automation::Value>& arguments, automation::Value& result);
-    bool testMember(const std::string& name, const QList<automation::Value>& arguments,
+    bool testMember(protocol::Member member, const QList<automation::Value>& arguments,
                     automation::Value& result);
     QString windowState() const;
 

@@ -1,8 +1,9 @@
 #include "ApplicationDispatcher.h"
 
-#include "Fault.h"
 #include "model/ModelError.h"
 #include "model/SheetsApplication.h"
+#include "protocol/ApplicationName.h"
+#include "protocol/Fault.h"
 
 #include <cmath>
 
@@ -68,16 +69,15 @@ QString toText(const Value& v) {
 
 } // namespace
 
-// One member call being carried out: its name in lower case, its kind and its arguments.
+// One member call being carried out: the member named, its kind and its arguments.
 struct ApplicationDispatcher::Call {
-    const std::string& name;
+    Member member;
     const std::string& original; // as the caller spelt it, for messages
     CallKind kind;
     const QList<Value>& arguments;
 
-    bool is(const char* member) const { return name == member; }
-    bool get(const char* member) const { return kind == CallKind::Get && name == member; }
-    bool put(const char* member) const { return kind == CallKind::Put && name == member; }
+    bool get(Member m) const { return kind == CallKind::Get && member == m; }
+    bool put(Member m) const { return kind == CallKind::Put && member == m; }
     // The value assigned by a put.
     const Value& assigned() const {
         requireCount(arguments, 1);
@@ -109,10 +109,10 @@ Value ApplicationDispatcher::invoke(ObjectHandle target, std::string_view member
     if (target.id >= m_entries.size())
         throw Fault(QStringLiteral("The object reference is not valid."));
     const std::string original(member);
-    std::string name = original;
-    for (char& c : name)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    Call call{name, original, kind, arguments};
+    const std::optional<Member> known = protocol::findMember(original);
+    if (!known)
+        noSuchMember(original);
+    Call call{*known, original, kind, arguments};
     const Entry entry = m_entries[target.id];
     try {
         switch (entry.kind) {
@@ -140,34 +140,34 @@ Value ApplicationDispatcher::invoke(ObjectHandle target, std::string_view member
 }
 
 Value ApplicationDispatcher::application(Call& call) {
-    if (call.get("") || call.get("name"))
-        return QString::fromLatin1(kApplicationName);
-    if (call.put("displayalerts"))
+    if (call.get(Member::Default) || call.get(Member::Name))
+        return QString::fromLatin1(protocol::kApplicationName);
+    if (call.put(Member::DisplayAlerts))
         return m_application.setDisplayAlerts(toBool(call.assigned())), Value{};
-    if (call.get("displayalerts"))
+    if (call.get(Member::DisplayAlerts))
         return m_application.displayAlerts();
-    if (call.put("visible"))
+    if (call.put(Member::Visible))
         return m_application.setVisible(toBool(call.assigned())), Value{};
-    if (call.get("visible"))
+    if (call.get(Member::Visible))
         return m_application.isVisible();
-    if (call.get("workbooks"))
+    if (call.get(Member::Workbooks))
         return handleFor(Kind::Workbooks, nullptr);
-    if (call.get("activeworkbook")) {
+    if (call.get(Member::ActiveWorkbook)) {
         const auto book = m_application.activeWorkbook();
         return book ? Value(handleFor(Kind::Workbook, book)) : Value{};
     }
-    if (call.get("activesheet"))
+    if (call.get(Member::ActiveSheet))
         return handleFor(Kind::Sheet, m_application.activeSheet());
-    if (call.get("sheets") || call.get("worksheets")) {
+    if (call.get(Member::Sheets) || call.get(Member::Worksheets)) {
         const auto book = m_application.activeWorkbook();
         if (!book)
             throw Fault(QStringLiteral("No workbook is open."));
         return handleFor(Kind::Sheets, book);
     }
-    if (call.get("selection"))
+    if (call.get(Member::Selection))
         return selectionObject();
     Value result;
-    if (m_extension && m_extension(call.name, call.kind, call.arguments, result))
+    if (m_extension && m_extension(call.member, call.kind, call.arguments, result))
         return result;
     noSuchMember(call.original);
 }
@@ -180,18 +180,18 @@ Value ApplicationDispatcher::selectionObject() {
 }
 
 Value ApplicationDispatcher::workbooks(Call& call) {
-    if (call.get("add")) {
+    if (call.get(Member::Add)) {
         call.noArguments();
         return handleFor(Kind::Workbook, m_application.addWorkbook());
     }
-    if (call.get("open")) {
+    if (call.get(Member::Open)) {
         if (call.arguments.isEmpty())
             requireCount(call.arguments, 1);
         return handleFor(Kind::Workbook, m_application.openWorkbook(toText(call.arguments[0])));
     }
-    if (call.get("count"))
+    if (call.get(Member::Count))
         return qint32(m_application.workbookCount());
-    if (call.get("item") || call.get("")) {
+    if (call.get(Member::Item) || call.get(Member::Default)) {
         requireCount(call.arguments, 1);
         return handleFor(Kind::Workbook, m_application.workbook(toInt(call.arguments[0])));
     }
@@ -199,35 +199,35 @@ Value ApplicationDispatcher::workbooks(Call& call) {
 }
 
 Value ApplicationDispatcher::workbook(Call& call, const std::shared_ptr<WorkbookModel>& book) {
-    if (call.get("name") || call.get(""))
+    if (call.get(Member::Name) || call.get(Member::Default))
         return book->name();
-    if (call.get("fullname"))
+    if (call.get(Member::FullName))
         return book->filePath().isEmpty() ? book->name() : book->filePath();
-    if (call.get("activesheet"))
+    if (call.get(Member::ActiveSheet))
         return handleFor(Kind::Sheet, book->activeSheet());
-    if (call.get("sheets") || call.get("worksheets"))
+    if (call.get(Member::Sheets) || call.get(Member::Worksheets))
         return handleFor(Kind::Sheets, book);
-    if (call.get("saved"))
+    if (call.get(Member::Saved))
         return !book->isModified();
-    if (call.get("save"))
+    if (call.get(Member::Save))
         return book->save(), Value{};
-    if (call.get("saveas")) {
+    if (call.get(Member::SaveAs)) {
         requireCount(call.arguments, 1);
         return book->saveAs(toText(call.arguments[0])), Value{};
     }
-    if (call.get("close"))
+    if (call.get(Member::Close))
         return m_application.closeWorkbook(*book), Value{};
     noSuchMember(call.original);
 }
 
 Value ApplicationDispatcher::sheets(Call& call, const std::shared_ptr<WorkbookModel>& book) {
-    if (call.get("add")) {
+    if (call.get(Member::Add)) {
         call.noArguments();
         return handleFor(Kind::Sheet, book->addSheet());
     }
-    if (call.get("count"))
+    if (call.get(Member::Count))
         return qint32(book->sheetCount());
-    if (call.get("item") || call.get("")) {
+    if (call.get(Member::Item) || call.get(Member::Default)) {
         requireCount(call.arguments, 1);
         const Value& which = call.arguments[0];
         if (const auto* name = std::get_if<QString>(&which)) {
@@ -242,23 +242,23 @@ Value ApplicationDispatcher::sheets(Call& call, const std::shared_ptr<WorkbookMo
 }
 
 Value ApplicationDispatcher::sheet(Call& call, const std::shared_ptr<SheetModel>& sheet) {
-    if (call.put("name"))
+    if (call.put(Member::Name))
         return sheet->setName(toText(call.assigned())), Value{};
-    if (call.get("name") || call.get(""))
+    if (call.get(Member::Name) || call.get(Member::Default))
         return sheet->name();
-    if (call.get("pictures"))
+    if (call.get(Member::Pictures))
         return handleFor(Kind::Pictures, sheet);
-    if (call.get("delete")) {
+    if (call.get(Member::Delete)) {
         if (!sheet->workbook())
             throw Fault(QStringLiteral("The sheet has been deleted."));
         return sheet->workbook()->deleteSheet(*sheet), Value{};
     }
-    if (call.get("index")) {
+    if (call.get(Member::Index)) {
         if (!sheet->workbook())
             throw Fault(QStringLiteral("The sheet has been deleted."));
         return qint32(sheet->workbook()->sheetNumber(*sheet));
     }
-    if (call.get("activate")) {
+    if (call.get(Member::Activate)) {
         if (!sheet->workbook())
             throw Fault(QStringLiteral("The sheet has been deleted."));
         return sheet->workbook()->activateSheet(*sheet), Value{};
@@ -267,13 +267,13 @@ Value ApplicationDispatcher::sheet(Call& call, const std::shared_ptr<SheetModel>
 }
 
 Value ApplicationDispatcher::pictures(Call& call, const std::shared_ptr<SheetModel>& sheet) {
-    if (call.get("insert")) {
+    if (call.get(Member::Insert)) {
         requireCount(call.arguments, 1);
         return handleFor(Kind::Picture, sheet->insertPicture(toText(call.arguments[0])));
     }
-    if (call.get("count"))
+    if (call.get(Member::Count))
         return qint32(sheet->pictureCount());
-    if (call.get("item") || call.get("")) {
+    if (call.get(Member::Item) || call.get(Member::Default)) {
         requireCount(call.arguments, 1);
         return handleFor(Kind::Picture, sheet->picture(toInt(call.arguments[0])));
     }
@@ -281,30 +281,30 @@ Value ApplicationDispatcher::pictures(Call& call, const std::shared_ptr<SheetMod
 }
 
 Value ApplicationDispatcher::picture(Call& call, const std::shared_ptr<PictureModel>& picture) {
-    if (call.put("top"))
+    if (call.put(Member::Top))
         return picture->setTop(toDouble(call.assigned())), Value{};
-    if (call.put("left"))
+    if (call.put(Member::Left))
         return picture->setLeft(toDouble(call.assigned())), Value{};
-    if (call.get("top"))
+    if (call.get(Member::Top))
         return picture->top();
-    if (call.get("left"))
+    if (call.get(Member::Left))
         return picture->left();
-    if (call.get("width"))
+    if (call.get(Member::Width))
         return picture->width();
-    if (call.get("height"))
+    if (call.get(Member::Height))
         return picture->height();
-    if (call.get("name") || call.get(""))
+    if (call.get(Member::Name) || call.get(Member::Default))
         return picture->name();
-    if (call.get("select"))
+    if (call.get(Member::Select))
         return picture->select(), Value{};
     noSuchMember(call.original);
 }
 
 // A selection that is not a picture: nothing to move.
 Value ApplicationDispatcher::selection(Call& call) {
-    if (call.put("top"))
+    if (call.put(Member::Top))
         return m_application.setSelectionTop(toDouble(call.assigned())), Value{};
-    if (call.put("left"))
+    if (call.put(Member::Left))
         return m_application.setSelectionLeft(toDouble(call.assigned())), Value{};
     noSuchMember(call.original);
 }

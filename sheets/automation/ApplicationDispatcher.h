@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dispatcher.h"
+#include "protocol/Member.h"
 
 #include <QString>
 #include <functional>
@@ -18,8 +19,7 @@ class PictureModel;
 
 namespace tamblor::sheets::automation {
 
-// The application's name, its default property.
-inline constexpr char kApplicationName[] = "Tamblor Sheets";
+using protocol::Member;
 
 // The automation object model of the built-in application: application, workbooks, workbook,
 // sheets, sheet, pictures, picture and selection, over the application model. Every object the
@@ -29,7 +29,7 @@ class ApplicationDispatcher final : public Dispatcher {
 public:
     // Members the application adds to its own object (for example to end the instance); asked
     // after the built-in members. Returns false when it has no such member.
-    using Extension = std::function<bool(const std::string& lowerName, CallKind kind,
+    using Extension = std::function<bool(Member member, CallKind kind,
                                          const QList<Value>& arguments, Value& result)>;
 
     explicit ApplicationDispatcher(SheetsApplication& application);

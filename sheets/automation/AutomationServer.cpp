@@ -1,24 +1,59 @@
-#include "AutomationServer.h"
+#include "automation/AutomationServer.h"
 
-#include "Dispatcher.h"
-#include "Fault.h"
+#include "automation/Dispatcher.h"
+#include "protocol/Fault.h"
+#include "protocol/WireFormat.h"
 
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace tamblor::sheets::automation {
 
+namespace unixsocket = protocol::unixsocket;
+namespace wire = protocol::wire;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// A caller never needs more than one whole call in hand; past this much, reading waits.
+constexpr size_t kMaxPending = wire::kHeaderSize + wire::kMaxRequest;
+
+} // namespace
+
 struct AutomationServer::Connection {
     FileDescriptor fd;
-    QSocketNotifier* notifier = nullptr;
-    std::string pending; // bytes received but not yet answered
+    QSocketNotifier* reader = nullptr;
+    QSocketNotifier* writer = nullptr;
+    std::string in;  // bytes received but not yet answered
+    std::string out; // the answer being sent
+    size_t sent = 0; // of out
+    bool greeted = false;
+    bool closing = false; // close once the answer is sent
+    bool busy = false;    // one of its calls runs (and may open a dialog with its own event loop)
+    // Since the connection came or a frame was last taken in: the caller has had this long to
+    // greet, finish its call, or read its answer.
+    Clock::time_point waitingSince = Clock::now();
+
+    size_t buffered() const { return in.size() + out.size() - sent; }
+    bool waitingForCaller() const { return !greeted || !in.empty() || !out.empty(); }
 };
 
 AutomationServer::AutomationServer(Dispatcher& dispatcher, QObject* parent)
-    : QObject(parent), m_dispatcher(dispatcher) {}
+    : AutomationServer(dispatcher, Limits{}, parent) {}
+
+AutomationServer::AutomationServer(Dispatcher& dispatcher, Limits limits, QObject* parent)
+    : QObject(parent), m_dispatcher(dispatcher), m_limits(limits) {
+    m_acceptPause.setSingleShot(true);
+    m_acceptPause.setInterval(m_limits.acceptPause);
+    connect(&m_acceptPause, &QTimer::timeout, this, [this] { resumeAccepting(); });
+    m_stallCheck.setInterval(std::max(m_limits.stall / 4, std::chrono::milliseconds(50)));
+    connect(&m_stallCheck, &QTimer::timeout, this, [this] { closeStalled(); });
+}
 
 AutomationServer::~AutomationServer() = default;
 
@@ -33,37 +68,91 @@ void AutomationServer::listen(FileDescriptor listening) {
 
 void AutomationServer::accept(int listeningFd) {
     for (;;) {
-        FileDescriptor client(
-            ::accept4(listeningFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-        if (!client.valid())
-            return; // nothing more pending
-        if (unixsocket::peerUid(client.get()) != qint64(geteuid())) {
-            ++m_refused;
-            continue; // closed as it goes out of scope, unanswered
+        const int accepted = ::accept4(listeningFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        const int error = errno;
+        FileDescriptor client(accepted);
+        if (!client.valid()) {
+            if (error == EINTR || error == ECONNABORTED)
+                continue;
+            // Out of descriptors (or memory): the queue stays readable, so waiting beats retrying
+            // at once, which would spin.
+            if (error != EAGAIN && error != EWOULDBLOCK)
+                pauseAccepting();
+            return;
         }
+        if (unixsocket::peerUid(client.get()) != qint64(geteuid()))
+            continue; // closed as it goes out of scope, unanswered
+        if (connectionCount() >= m_limits.connections)
+            continue; // likewise: the caller sees its connection end
         const int fd = client.get();
         auto connection = std::make_unique<Connection>();
         connection->fd = std::move(client);
-        connection->notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
-        connect(connection->notifier, &QSocketNotifier::activated, this, [this, fd] { serve(fd); });
+        connection->reader = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+        connection->writer = new QSocketNotifier(qintptr(fd), QSocketNotifier::Write, this);
+        connection->writer->setEnabled(false);
+        connect(connection->reader, &QSocketNotifier::activated, this,
+                [this, fd] { readable(fd); });
+        connect(connection->writer, &QSocketNotifier::activated, this,
+                [this, fd] { writable(fd); });
         m_connections.emplace(fd, std::move(connection));
+        if (!m_stallCheck.isActive())
+            m_stallCheck.start();
         emit connectionCountChanged(connectionCount());
     }
 }
 
-void AutomationServer::serve(int fd) {
+void AutomationServer::pauseAccepting() {
+    for (auto& listener : m_listeners)
+        listener.second->setEnabled(false);
+    m_acceptPause.start();
+}
+
+void AutomationServer::resumeAccepting() {
+    m_acceptPause.stop();
+    for (auto& listener : m_listeners)
+        listener.second->setEnabled(true);
+}
+
+void AutomationServer::readable(int fd) {
     const auto it = m_connections.find(fd);
     if (it == m_connections.end())
         return;
     Connection& connection = *it->second;
     // A call may open a modal dialog; its nested event loop must not serve this connection again.
-    connection.notifier->setEnabled(false);
+    connection.reader->setEnabled(false);
+    if (!receive(connection))
+        return drop(fd); // closed by the caller, or broken
+    keepWithinBudget();
+    if (!m_connections.count(fd))
+        return;
+    if (!answer(connection))
+        return drop(fd);
+    listenAgain(connection);
+    keepWithinBudget();
+}
+
+void AutomationServer::writable(int fd) {
+    const auto it = m_connections.find(fd);
+    if (it == m_connections.end())
+        return;
+    Connection& connection = *it->second;
+    connection.writer->setEnabled(false);
+    // Calls that arrived behind the answer are taken up once it is gone.
+    if (!flush(connection) || (connection.out.empty() && !answer(connection)))
+        return drop(fd);
+    listenAgain(connection);
+}
+
+// Takes in what the caller sent, up to one whole call; false when the connection ended.
+bool AutomationServer::receive(Connection& connection) {
+    const bool wasEmpty = connection.in.empty();
     char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    while (connection.in.size() < kMaxPending) {
+        const size_t want = std::min(sizeof buffer, kMaxPending - connection.in.size());
+        const ssize_t n = ::recv(connection.fd.get(), buffer, want, 0);
         if (n > 0) {
-            connection.pending.append(buffer, size_t(n));
-            if (size_t(n) < sizeof buffer)
+            connection.in.append(buffer, size_t(n));
+            if (size_t(n) < want)
                 break;
             continue;
         }
@@ -71,31 +160,48 @@ void AutomationServer::serve(int fd) {
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
-        drop(fd); // closed by the caller, or broken
-        return;
+        return false;
     }
-    if (!answer(connection))
-        drop(fd);
-    else if (m_connections.count(fd))
-        connection.notifier->setEnabled(true);
+    if (wasEmpty && !connection.in.empty())
+        connection.waitingSince = Clock::now();
+    return true;
 }
 
-// Answers every complete request received so far; false when the connection must close.
+// Answers the complete frames received so far, one at a time: the next is taken up only once the
+// answer before it has left. False when the connection must close.
 bool AutomationServer::answer(Connection& connection) {
     size_t used = 0;
-    const int fd = connection.fd.get();
-    while (connection.pending.size() - used >= size_t(wire::kHeaderSize)) {
-        const quint32 length = wire::frameLength(connection.pending.data() + used);
-        if (length > wire::kMaxFrame)
+    bool ok = true;
+    while (ok && connection.out.empty() && !connection.closing &&
+           connection.in.size() - used >= size_t(wire::kHeaderSize)) {
+        const quint32 length = wire::frameLength(connection.in.data() + used);
+        if (length > wire::kMaxRequest)
             return false;
-        if (connection.pending.size() - used - wire::kHeaderSize < length)
+        if (connection.in.size() - used - wire::kHeaderSize < length)
             break;
-        const std::string_view body(connection.pending.data() + used + wire::kHeaderSize, length);
+        const std::string_view body(connection.in.data() + used + wire::kHeaderSize, length);
         used += wire::kHeaderSize + length;
+        ok = answerOne(connection, body) && flush(connection);
+    }
+    connection.in.erase(0, used);
+    if (used > 0)
+        connection.waitingSince = Clock::now();
+    return ok;
+}
+
+bool AutomationServer::answerOne(Connection& connection, std::string_view body) {
+    wire::Reply reply;
+    if (!connection.greeted) {
+        // The first frame says which protocol the caller speaks; another build is told and let go.
+        const wire::GreetingAnswer greeting = wire::answerGreeting(body);
+        connection.greeted = greeting.accepted;
+        connection.closing = !greeting.accepted;
+        reply = greeting.reply;
+    } else {
         wire::Request request;
         if (!wire::decodeRequest(body, request))
             return false;
-        wire::Reply reply;
+        connection.busy = true;
         try {
             reply.value = m_dispatcher.invoke(request.handle, request.member, request.kind,
                                               request.arguments);
@@ -109,22 +215,99 @@ bool AutomationServer::answer(Connection& connection) {
             reply.description =
                 QStringLiteral("The call failed: %1").arg(QString::fromUtf8(error.what()));
         }
-        std::string out;
-        wire::appendReply(out, reply);
-        if (!unixsocket::sendAll(fd, out.data(), out.size()))
-            return false;
+        connection.busy = false;
     }
-    connection.pending.erase(0, used);
+    try {
+        wire::appendReply(connection.out, reply);
+    } catch (const Fault& fault) {
+        wire::appendReply(connection.out, wire::Reply{false, {}, fault.description()});
+    }
     return true;
+}
+
+// Sends what the socket takes now, never waiting for the caller to read; false when it is gone.
+bool AutomationServer::flush(Connection& connection) {
+    while (connection.sent < connection.out.size()) {
+        const ssize_t n =
+            ::send(connection.fd.get(), connection.out.data() + connection.sent,
+                   connection.out.size() - connection.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            connection.sent += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        return false;
+    }
+    connection.out.clear();
+    connection.sent = 0;
+    return true;
+}
+
+// Waits for room to send the rest of an answer, or else for the next call.
+void AutomationServer::listenAgain(Connection& connection) {
+    if (!connection.out.empty())
+        connection.writer->setEnabled(true);
+    else if (connection.closing)
+        drop(connection.fd.get());
+    else
+        connection.reader->setEnabled(true);
+}
+
+// Past the budget, the connections holding most go first; one whose call runs is left alone.
+void AutomationServer::keepWithinBudget() {
+    for (;;) {
+        size_t total = 0;
+        int largest = -1;
+        size_t largestSize = 0;
+        for (const auto& [fd, connection] : m_connections) {
+            total += connection->buffered();
+            if (!connection->busy && connection->buffered() > largestSize) {
+                largest = fd;
+                largestSize = connection->buffered();
+            }
+        }
+        if (total <= m_limits.bufferedBytes || largest < 0)
+            return;
+        drop(largest);
+    }
+}
+
+void AutomationServer::closeStalled() {
+    std::vector<int> stalled;
+    for (const auto& [fd, connection] : m_connections)
+        if (isStalled(*connection))
+            stalled.push_back(fd);
+    for (const int fd : stalled)
+        drop(fd);
+}
+
+bool AutomationServer::isStalled(Connection& connection) const {
+    if (connection.busy || !connection.waitingForCaller() ||
+        Clock::now() - connection.waitingSince < m_limits.stall)
+        return false;
+    // Bytes waiting to be read, or room to send: the event loop has not got to it yet (after a
+    // long call, say), so the caller is not the one stalling.
+    pollfd p{connection.fd.get(), short(connection.out.empty() ? POLLIN : POLLOUT), 0};
+    return ::poll(&p, 1, 0) == 0;
 }
 
 void AutomationServer::drop(int fd) {
     const auto it = m_connections.find(fd);
     if (it == m_connections.end())
         return;
-    it->second->notifier->setEnabled(false);
-    it->second->notifier->deleteLater();
+    for (QSocketNotifier* notifier : {it->second->reader, it->second->writer}) {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+    }
     m_connections.erase(it);
+    if (m_connections.empty())
+        m_stallCheck.stop();
+    // A descriptor is free again.
+    if (m_acceptPause.isActive())
+        resumeAccepting();
     emit connectionCountChanged(connectionCount());
 }
 

@@ -1,11 +1,19 @@
 #pragma once
 
-#include "Value.h"
+#include "protocol/Fault.h"
+#include "protocol/Value.h"
 
 #include <QList>
 #include <string_view>
 
 namespace tamblor::sheets::automation {
+
+// The server speaks the protocol's vocabulary.
+using protocol::CallKind;
+using protocol::Fault;
+using protocol::kApplicationHandle;
+using protocol::ObjectHandle;
+using protocol::Value;
 
 // Carries out member calls on an application's objects. Members are named as late binding names
 // them and looked up without regard to case. A refused call throws Fault.

@@ -1,13 +1,15 @@
 #include "Registration.h"
 
-#include "Fault.h"
+#include "protocol/Fault.h"
+#include "protocol/LockFile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace tamblor::sheets::automation {
+
+namespace unixsocket = protocol::unixsocket;
+using protocol::LockFile;
 
 namespace {
 
@@ -15,25 +17,6 @@ unsigned long inodeOf(const QString& path) {
     struct stat st {};
     return lstat(path.toLocal8Bit().constData(), &st) == 0 ? st.st_ino : 0;
 }
-
-// Holds an exclusive lock on a file while registering, so two instances never both decide the
-// name is free.
-class LockFile {
-public:
-    explicit LockFile(const QString& path)
-        : m_fd(::open(path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                      0600)) {
-        if (m_fd.valid())
-            ::flock(m_fd.get(), LOCK_EX);
-    }
-    ~LockFile() {
-        if (m_fd.valid())
-            ::flock(m_fd.get(), LOCK_UN);
-    }
-
-private:
-    FileDescriptor m_fd;
-};
 
 } // namespace
 
@@ -62,7 +45,7 @@ Registration::~Registration() {
         const FileDescriptor probe = unixsocket::connectTo(name);
         if (unixsocket::peerPid(probe.get()) == ::getpid())
             ::unlink(name.toLocal8Bit().constData());
-    } catch (const Fault&) {
+    } catch (const protocol::Fault&) {
         // Nobody answers there: not ours any more.
     }
 }

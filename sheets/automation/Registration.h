@@ -1,9 +1,12 @@
 #pragma once
 
-#include "RuntimeFolder.h"
-#include "UnixSocket.h"
+#include "protocol/RuntimeFolder.h"
+#include "protocol/UnixSocket.h"
 
 namespace tamblor::sheets::automation {
+
+using protocol::FileDescriptor;
+using protocol::RuntimeFolder;
 
 // The well-known name under which one running instance can be found by "attach". The first
 // instance to claim it keeps it until it ends; a name left behind by an instance that died is

@@ -1,6 +1,6 @@
 #include "QtSheetsDialogs.h"
 
-#include "automation/ApplicationDispatcher.h"
+#include "protocol/ApplicationName.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,7 +23,7 @@ QString QtSheetsDialogs::saveFileName(const QString& suggestedPath) {
 bool QtSheetsDialogs::confirmReplace(const QString& path) {
     const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?")
                              .arg(QFileInfo(path).fileName());
-    return QMessageBox::question(m_parent, QString::fromLatin1(automation::kApplicationName), text,
+    return QMessageBox::question(m_parent, QString::fromLatin1(protocol::kApplicationName), text,
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
@@ -31,7 +31,7 @@ bool QtSheetsDialogs::confirmReplace(const QString& path) {
 SaveChangesAnswer QtSheetsDialogs::askSaveChanges(const QString& workbookName) {
     const QString text =
         QStringLiteral("Do you want to save the changes you made to %1?").arg(workbookName);
-    switch (QMessageBox::question(m_parent, QString::fromLatin1(automation::kApplicationName), text,
+    switch (QMessageBox::question(m_parent, QString::fromLatin1(protocol::kApplicationName), text,
                                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                                   QMessageBox::Save)) {
     case QMessageBox::Save:
@@ -44,7 +44,7 @@ SaveChangesAnswer QtSheetsDialogs::askSaveChanges(const QString& workbookName) {
 }
 
 void QtSheetsDialogs::showError(const QString& text) {
-    QMessageBox::warning(m_parent, QString::fromLatin1(automation::kApplicationName), text);
+    QMessageBox::warning(m_parent, QString::fromLatin1(protocol::kApplicationName), text);
 }
 
 } // namespace tamblor::sheets::window

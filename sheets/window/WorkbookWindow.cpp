@@ -1,9 +1,9 @@
 #include "WorkbookWindow.h"
 
 #include "SheetView.h"
-#include "automation/ApplicationDispatcher.h"
 #include "model/ModelError.h"
 #include "model/SheetsApplication.h"
+#include "protocol/ApplicationName.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -15,7 +15,7 @@
 namespace tamblor::sheets::window {
 
 QString windowTitleFor(const QString& workbookName) {
-    return workbookName + QStringLiteral(" - ") + QLatin1String(automation::kApplicationName);
+    return workbookName + QStringLiteral(" - ") + QLatin1String(protocol::kApplicationName);
 }
 
 WorkbookWindow::WorkbookWindow(SheetsApplication& application, SheetsDialogs& dialogs,

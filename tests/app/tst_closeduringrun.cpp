@@ -57,8 +57,8 @@ private slots:
         // The run stopped where it was: nothing is inserted after the program ended.
         QTest::qWait(200);
         QCOMPARE(instance.application->activeSheet()->pictures()->count(), inserted);
-        instance.channel->call(sheets::automation::kApplicationHandle, "Quit",
-                               sheets::automation::CallKind::Get, {});
+        instance.channel->call(sheets::protocol::kApplicationHandle, sheets::protocol::Member::Quit,
+                               sheets::protocol::CallKind::Get, {});
     }
 };
 

@@ -144,11 +144,12 @@ private slots:
         }
 
         const QString saved = m_home->filePath(QStringLiteral("samples.xlsx"));
-        const auto book = attached.channel->call(sheets::automation::kApplicationHandle,
-                                                 "ActiveWorkbook", CallKind::Get, {});
-        QVERIFY(std::holds_alternative<sheets::automation::ObjectHandle>(book));
-        attached.channel->call(std::get<sheets::automation::ObjectHandle>(book), "SaveAs",
-                               CallKind::Get, {saved});
+        const auto book =
+            attached.channel->call(sheets::protocol::kApplicationHandle,
+                                   sheets::protocol::Member::ActiveWorkbook, CallKind::Get, {});
+        QVERIFY(std::holds_alternative<sheets::protocol::ObjectHandle>(book));
+        attached.channel->call(std::get<sheets::protocol::ObjectHandle>(book),
+                               sheets::protocol::Member::SaveAs, CallKind::Get, {saved});
         QVERIFY(QFile::exists(saved));
 
         // A real spreadsheet application opens what was saved.
@@ -163,7 +164,8 @@ private slots:
         QVERIFY(QFile::exists(out + QStringLiteral("/samples.csv")));
 
         const pid_t pid = attached.channel->processId();
-        attached.channel->call(sheets::automation::kApplicationHandle, "Quit", CallKind::Get, {});
+        attached.channel->call(sheets::protocol::kApplicationHandle, sheets::protocol::Member::Quit,
+                               CallKind::Get, {});
         attached = {};
         for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i)
             QTest::qWait(50);

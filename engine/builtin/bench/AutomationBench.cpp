@@ -67,8 +67,8 @@ int main(int argc, char* argv[]) {
     app.setVisible(true);
     const double total = double(clock.nsecsElapsed()) / 1e6;
     const int inserted = app.activeSheet()->pictures()->count();
-    instance.channel->call(sheets::automation::kApplicationHandle, "Quit",
-                           sheets::automation::CallKind::Get, {});
+    instance.channel->call(sheets::protocol::kApplicationHandle, sheets::protocol::Member::Quit,
+                           sheets::protocol::CallKind::Get, {});
     if (inserted != count) {
         std::fprintf(stderr, "only %d of %d pictures were inserted\n", inserted, count);
         return 1;

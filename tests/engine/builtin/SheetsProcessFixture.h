@@ -3,8 +3,8 @@
 // Helpers for tests that drive real tamblor-sheets processes: picture files, process checks,
 // and a provider whose instances are all ended when the test ends.
 
-#include "automation/RuntimeFolder.h"
 #include "engine/builtin/BuiltinApplicationProvider.h"
+#include "protocol/RuntimeFolder.h"
 
 #include <QColor>
 #include <QDeadlineTimer>
@@ -60,7 +60,7 @@ public:
         engine::builtin::BuiltinApplicationProvider::Options options;
         options.program = QStringLiteral(TAMBLOR_SHEETS_PROGRAM);
         options.arguments = {QStringLiteral("--test-hooks")};
-        options.folder = sheets::automation::RuntimeFolder();
+        options.folder = sheets::protocol::RuntimeFolder();
         options.limits.call = callLimit;
         options.limits.start = std::chrono::seconds(20);
         m_options = options;

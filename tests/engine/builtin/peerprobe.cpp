@@ -1,12 +1,12 @@
 // Connects to an automation socket and asks for the application's name.
 // Exit status: 0 answered, 3 closed without an answer, 2 could not connect.
-#include "automation/Fault.h"
-#include "automation/UnixSocket.h"
-#include "automation/WireFormat.h"
+#include "protocol/Fault.h"
+#include "protocol/UnixSocket.h"
+#include "protocol/WireFormat.h"
 
 #include <chrono>
 
-using namespace tamblor::sheets::automation;
+using namespace tamblor::sheets::protocol;
 
 int main(int argc, char* argv[]) {
     if (argc != 2)
@@ -18,6 +18,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     std::string request;
+    wire::appendGreeting(request);
     wire::appendRequest(request, kApplicationHandle, "", CallKind::Get, nullptr, 0);
     if (!unixsocket::sendAll(fd.get(), request.data(), request.size()))
         return 3;

@@ -1,8 +1,8 @@
 // The built-in spreadsheet application driven through its socket, as the program drives it.
 #include "SheetsProcessFixture.h"
-#include "automation/WireFormat.h"
 #include "engine/AutomationError.h"
 #include "engine/Excel1.h"
+#include "protocol/WireFormat.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -13,8 +13,9 @@
 
 using namespace tamblor;
 using engine::AutomationError;
-using sheets::automation::CallKind;
-using sheets::automation::kApplicationHandle;
+using sheets::protocol::CallKind;
+using sheets::protocol::kApplicationHandle;
+using sheets::protocol::Member;
 
 class TestBuiltinApplication : public QObject {
     Q_OBJECT
@@ -198,7 +199,7 @@ void TestBuiltinApplication::aVisibleInstanceStaysAndIsFoundByAttach() {
         testing::writePicture(m_files->filePath("a.png"), QSize(8, 8), 96));
     const auto windowState = [&] {
         return std::get<QString>(
-            instance.channel->call(kApplicationHandle, "TestWindowState", CallKind::Get, {}));
+            instance.channel->call(kApplicationHandle, Member::TestWindowState, CallKind::Get, {}));
     };
     QCOMPARE(windowState(), QString()); // no window while invisible
     instance.application->setVisible(true);
@@ -213,7 +214,7 @@ void TestBuiltinApplication::aVisibleInstanceStaysAndIsFoundByAttach() {
     QCOMPARE(attached.application->sheets()->item(1)->name(), QStringLiteral("Sheet1"));
     QVERIFY(engine::IsExcelRunning(provider));
     // Quit ends it at once, unsaved picture and all: no question to anyone.
-    attached.channel->call(kApplicationHandle, "Quit", CallKind::Get, {});
+    attached.channel->call(kApplicationHandle, Member::Quit, CallKind::Get, {});
     QVERIFY(testing::waitUntilGone(pid));
     QVERIFY_THROWS_EXCEPTION(AutomationError, provider.attach());
 }

@@ -148,8 +148,9 @@ private slots:
             try {
                 auto instance = m_processes->provider().attachInstance();
                 m_processes->adopt(instance.channel->processId());
-                instance.channel->call(sheets::automation::kApplicationHandle, "Quit",
-                                       sheets::automation::CallKind::Get, {});
+                instance.channel->call(sheets::protocol::kApplicationHandle,
+                                       sheets::protocol::Member::Quit,
+                                       sheets::protocol::CallKind::Get, {});
                 testing::waitUntilGone(instance.channel->processId());
             } catch (const engine::AutomationError&) {
                 break;

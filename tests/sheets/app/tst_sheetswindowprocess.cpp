@@ -12,8 +12,9 @@
 #include "tests/ProcessOutput.h"
 
 using namespace tamblor;
-using sheets::automation::CallKind;
-using sheets::automation::kApplicationHandle;
+using sheets::protocol::CallKind;
+using sheets::protocol::kApplicationHandle;
+using sheets::protocol::Member;
 
 namespace {
 
@@ -54,8 +55,7 @@ private slots:
     void theWindowShowsTheWorkbookAndSavesItThroughSaveAs();
 
 private:
-    QString call(const char* member,
-                 std::initializer_list<sheets::automation::Value> arguments = {});
+    QString call(Member member, std::initializer_list<sheets::protocol::Value> arguments = {});
     void convertWithLibreOffice(const QString& workbook, QString& content);
 
     std::unique_ptr<testing::SheetsProcesses> m_processes;
@@ -78,8 +78,8 @@ void TestSheetsWindowProcess::cleanup() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-QString TestSheetsWindowProcess::call(const char* member,
-                                      std::initializer_list<sheets::automation::Value> arguments) {
+QString TestSheetsWindowProcess::call(Member member,
+                                      std::initializer_list<sheets::protocol::Value> arguments) {
     const auto value = m_channel->call(kApplicationHandle, member, CallKind::Get, arguments);
     const auto* text = std::get_if<QString>(&value);
     return text ? *text : QString();
@@ -119,18 +119,18 @@ void TestSheetsWindowProcess::theWindowShowsTheWorkbookAndSavesItThroughSaveAs()
 
     const qulonglong window = waitForWindow(QStringLiteral("Book1 - Tamblor Sheets"));
     QVERIFY2(window != 0, "no window titled \"Book1 - Tamblor Sheets\" appeared");
-    QCOMPARE(call("TestWindowState").split(QLatin1Char('\n')),
+    QCOMPARE(call(Member::TestWindowState).split(QLatin1Char('\n')),
              QStringList({"Book1 - Tamblor Sheets", "Sheet2|Sheet1", "0", "shown"}));
 
     // Save As from the keyboard; the process's scripted dialog answers with a name without
     // extension, which gets ".xlsx".
-    call("TestQueueFileName", {m_files->filePath(QStringLiteral("saved"))});
+    call(Member::TestQueueFileName, {m_files->filePath(QStringLiteral("saved"))});
     const QString id = QString::number(window);
     run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
                                     QStringLiteral("ctrl+shift+s")});
     const QString saved = m_files->filePath(QStringLiteral("saved.xlsx"));
-    QVERIFY2(waitForFile(saved), qPrintable(call("TestDialogLog")));
+    QVERIFY2(waitForFile(saved), qPrintable(call(Member::TestDialogLog)));
     QVERIFY(waitForWindow(QStringLiteral("saved.xlsx - Tamblor Sheets")) != 0);
 
     QString content;
@@ -142,14 +142,14 @@ void TestSheetsWindowProcess::theWindowShowsTheWorkbookAndSavesItThroughSaveAs()
 
     // Unsaved changes: the window asks whatever DisplayAlerts says; Cancel keeps it open.
     app->activeSheet()->pictures()->insert(red);
-    call("TestQueueSaveChanges", {QStringLiteral("cancel")});
-    call("TestTrigger", {QStringLiteral("close")});
-    QVERIFY(call("TestDialogLog").contains(QStringLiteral("askSaveChanges:saved.xlsx")));
+    call(Member::TestQueueSaveChanges, {QStringLiteral("cancel")});
+    call(Member::TestTrigger, {QStringLiteral("close")});
+    QVERIFY(call(Member::TestDialogLog).contains(QStringLiteral("askSaveChanges:saved.xlsx")));
     const pid_t pid = m_channel->processId();
     QVERIFY(testing::isRunning(pid));
-    call("TestQueueSaveChanges", {QStringLiteral("discard")});
+    call(Member::TestQueueSaveChanges, {QStringLiteral("discard")});
     try {
-        call("TestTrigger", {QStringLiteral("close")});
+        call(Member::TestTrigger, {QStringLiteral("close")});
     } catch (const engine::AutomationError&) {
         // The process may end before its answer is read.
     }

@@ -1,8 +1,8 @@
 // Member calls by name on the built-in application's objects.
 #include "automation/ApplicationDispatcher.h"
-#include "automation/Fault.h"
 #include "model/SheetsApplication.h"
 #include "package/XlsxStorage.h"
+#include "protocol/Fault.h"
 
 #include <QtTest>
 
@@ -121,18 +121,19 @@ void TestApplicationDispatcher::sheetsAreFoundByNumberOrName() {
 
 void TestApplicationDispatcher::membersTheApplicationAddsAreAskedLast() {
     QStringList asked;
-    m_dispatcher->setExtension(
-        [&](const std::string& name, CallKind, const QList<Value>&, Value& result) {
-            asked << QString::fromStdString(name);
-            if (name != "quit")
-                return false;
-            result = true;
-            return true;
-        });
-    QCOMPARE(std::get<bool>(call(kApplicationHandle, "Quit")), true);
+    m_dispatcher->setExtension([&](Member member, CallKind, const QList<Value>&, Value& result) {
+        asked << QString::fromLatin1(protocol::memberName(member));
+        if (member != Member::Quit)
+            return false;
+        result = true;
+        return true;
+    });
+    QCOMPARE(std::get<bool>(call(kApplicationHandle, "quit")), true);
     call(kApplicationHandle, "Visible");
+    QVERIFY_THROWS_EXCEPTION(Fault, call(kApplicationHandle, "TestDialogLog"));
+    // A name outside the member table reaches nobody.
     QVERIFY_THROWS_EXCEPTION(Fault, call(kApplicationHandle, "Unknown"));
-    QCOMPARE(asked, QStringList({QStringLiteral("quit"), QStringLiteral("unknown")}));
+    QCOMPARE(asked, QStringList({QStringLiteral("Quit"), QStringLiteral("TestDialogLog")}));
 }
 
 QTEST_MAIN(TestApplicationDispatcher)

@@ -1,6 +1,6 @@
-#include "UnixSocket.h"
+#include "protocol/UnixSocket.h"
 
-#include "Fault.h"
+#include "protocol/Fault.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace tamblor::sheets::automation {
+namespace tamblor::sheets::protocol {
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
     if (this != &other)
@@ -42,7 +42,7 @@ sockaddr_un addressOf(const QString& path) {
     address.sun_family = AF_UNIX;
     const QByteArray local = path.toLocal8Bit();
     if (size_t(local.size()) >= sizeof address.sun_path)
-        throw Fault(QStringLiteral("The socket path %1 is too long.").arg(path));
+        throw Fault(FaultKind::System, QStringLiteral("The socket path %1 is too long.").arg(path));
     std::memcpy(address.sun_path, local.constData(), size_t(local.size()));
     return address;
 }
@@ -50,7 +50,8 @@ sockaddr_un addressOf(const QString& path) {
 FileDescriptor newSocket() {
     FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd.valid())
-        throw Fault(QStringLiteral("Cannot create a socket: %1").arg(systemReason()));
+        throw Fault(FaultKind::System,
+                    QStringLiteral("Cannot create a socket: %1").arg(systemReason()));
     return fd;
 }
 
@@ -60,9 +61,11 @@ FileDescriptor listenAt(const QString& path) {
     const sockaddr_un address = addressOf(path);
     FileDescriptor fd = newSocket();
     if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        throw Fault(QStringLiteral("Cannot listen at %1: %2").arg(path, systemReason()));
+        throw Fault(FaultKind::System,
+                    QStringLiteral("Cannot listen at %1: %2").arg(path, systemReason()));
     if (::listen(fd.get(), 64) != 0)
-        throw Fault(QStringLiteral("Cannot listen at %1: %2").arg(path, systemReason()));
+        throw Fault(FaultKind::System,
+                    QStringLiteral("Cannot listen at %1: %2").arg(path, systemReason()));
     return fd;
 }
 
@@ -74,7 +77,8 @@ FileDescriptor connectTo(const QString& path) {
         rc = ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0)
-        throw Fault(QStringLiteral("Cannot connect to %1: %2").arg(path, systemReason()));
+        throw Fault(FaultKind::System,
+                    QStringLiteral("Cannot connect to %1: %2").arg(path, systemReason()));
     return fd;
 }
 
@@ -153,4 +157,4 @@ ReadResult readExactly(int fd, char* data, size_t size,
 }
 
 } // namespace unixsocket
-} // namespace tamblor::sheets::automation
+} // namespace tamblor::sheets::protocol

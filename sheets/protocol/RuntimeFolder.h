@@ -2,13 +2,17 @@
 
 #include <QString>
 
-namespace tamblor::sheets::automation {
+namespace tamblor::sheets::protocol {
 
 // The private per-user folder that holds the automation sockets: "tamblor-sheets" under
-// $XDG_RUNTIME_DIR, or "/tmp/tamblor-sheets-UID" when that is not set. Only its owner may use it.
+// $XDG_RUNTIME_DIR. Without that, a folder with a random name under the temporary folder, made
+// fresh so that no other user can have made it first, and found again through a record in the
+// user's own cache folder ($XDG_CACHE_HOME, by default ~/.cache). Only its owner may use it.
 class RuntimeFolder {
 public:
-    // The folder for this user, taken from the environment.
+    // The folder for this user, taken from the environment. Without a runtime folder this makes
+    // (or finds through the record) the private temporary one; empty when neither works, which
+    // ensure() then reports.
     static QString defaultPath();
 
     explicit RuntimeFolder(QString path = defaultPath()) : m_path(std::move(path)) {}
@@ -29,4 +33,4 @@ private:
     QString m_path;
 };
 
-} // namespace tamblor::sheets::automation
+} // namespace tamblor::sheets::protocol

@@ -4,7 +4,7 @@
 #include <QtGlobal>
 #include <variant>
 
-namespace tamblor::sheets::automation {
+namespace tamblor::sheets::protocol {
 
 // A reference to one object of an application instance, valid for the instance's lifetime.
 struct ObjectHandle {
@@ -21,4 +21,4 @@ using Value = std::variant<std::monostate, bool, qint32, double, QString, Object
 // Whether a call reads a property or calls a method (one kind, as late binding does) or assigns.
 enum class CallKind : quint8 { Get = 0, Put = 1 };
 
-} // namespace tamblor::sheets::automation
+} // namespace tamblor::sheets::protocol

@@ -5,7 +5,7 @@
 #include <string>
 #include <sys/types.h>
 
-namespace tamblor::sheets::automation {
+namespace tamblor::sheets::protocol {
 
 // An owned file descriptor, closed when it goes.
 class FileDescriptor {
@@ -51,4 +51,4 @@ ReadResult readExactly(int fd, char* data, size_t size,
                        std::chrono::steady_clock::time_point deadline);
 
 } // namespace unixsocket
-} // namespace tamblor::sheets::automation
+} // namespace tamblor::sheets::protocol
