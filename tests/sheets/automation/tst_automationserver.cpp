@@ -221,7 +221,8 @@ void TestAutomationServer::atTheDescriptorLimitTheServerWaitsInsteadOfSpinning()
     const long start = cpuTicks(pid);
     QTest::qWait(2000);
     const long used = cpuTicks(pid) - start;
-    QVERIFY2(used < sysconf(_SC_CLK_TCK) / 2,
+    // Retrying at once took all the CPU it was given (63 of 200 ticks on a loaded machine).
+    QVERIFY2(used < sysconf(_SC_CLK_TCK) / 10,
              qPrintable(QStringLiteral("%1 ticks of CPU in 2 s").arg(used)));
     QVERIFY(timeOfOneCall(*instance.application) < 2000);
 
