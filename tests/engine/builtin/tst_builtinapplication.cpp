@@ -2,13 +2,16 @@
 #include "SheetsProcessFixture.h"
 #include "engine/AutomationError.h"
 #include "engine/Excel1.h"
+#include "protocol/UnixSocket.h"
 #include "protocol/WireFormat.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace tamblor;
@@ -37,6 +40,8 @@ private slots:
     void aKilledApplicationGivesAnError();
     void aHungApplicationGivesAnErrorWithinTheLimit();
     void aConnectionFromAnotherUserIsRefused();
+    void anInstanceOfAnotherBuildIsToldApart_data();
+    void anInstanceOfAnotherBuildIsToldApart();
 
 private:
     std::unique_ptr<testing::SheetsProcesses> m_processes;
@@ -281,6 +286,55 @@ void TestBuiltinApplication::aConnectionFromAnotherUserIsRefused() {
              3);
     QCOMPARE(run({QStringLiteral("env")}), 0);
     QCOMPARE(instance.application->sheets()->count(), 1);
+}
+
+void TestBuiltinApplication::anInstanceOfAnotherBuildIsToldApart_data() {
+    QTest::addColumn<int>("version"); // 0: a build from before versions
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a newer build") << sheets::protocol::wire::kVersion + 1
+                                   << QStringLiteral("version %1 and this program version %2")
+                                          .arg(sheets::protocol::wire::kVersion + 1)
+                                          .arg(sheets::protocol::wire::kVersion);
+    QTest::newRow("a build from before versions")
+        << 0 << "does not speak this program's automation protocol";
+}
+
+// Another build registered under the well-known name answers the greeting as that build would.
+void TestBuiltinApplication::anInstanceOfAnotherBuildIsToldApart() {
+    QFETCH(int, version);
+    QFETCH(QString, told);
+    namespace protocol = sheets::protocol;
+    const auto& folder = m_processes->options().folder;
+    folder.ensure();
+    const protocol::FileDescriptor listening =
+        protocol::unixsocket::listenAt(folder.registeredSocket());
+    std::thread other([&] {
+        const protocol::FileDescriptor caller(::accept(listening.get(), nullptr, nullptr));
+        char header[protocol::wire::kHeaderSize];
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        if (protocol::unixsocket::readExactly(caller.get(), header, sizeof header, deadline) !=
+            protocol::unixsocket::ReadResult::Done)
+            return;
+        std::string greeting(protocol::wire::frameLength(header), '\0');
+        protocol::unixsocket::readExactly(caller.get(), greeting.data(), greeting.size(), deadline);
+        std::string answer;
+        protocol::wire::appendReply(
+            answer, version > 0 ? protocol::wire::Reply{true, qint32(version), {}}
+                                : protocol::wire::Reply{false,
+                                                        {},
+                                                        QStringLiteral("The object does not "
+                                                                       "support the member.")});
+        protocol::unixsocket::sendAll(caller.get(), answer.data(), answer.size());
+    });
+    QString description;
+    try {
+        m_processes->provider().attachInstance();
+    } catch (const AutomationError& error) {
+        description = error.description();
+    }
+    other.join();
+    ::unlink(QFile::encodeName(folder.registeredSocket()).constData());
+    QVERIFY2(description.contains(told), qPrintable(description));
 }
 
 QTEST_MAIN(TestBuiltinApplication)
