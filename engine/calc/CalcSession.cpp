@@ -219,6 +219,28 @@ void CalcSession::noteOpened(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (!m_opened.contains(absolute))
         m_opened << absolute;
+    removeStaleLock(absolute);
+}
+
+void CalcSession::removeStaleLock(const QString& path) {
+    // Only locks of the instances this program starts, which keep their profiles beside this
+    // one's under the pipe's name; an instance that ended while nobody watched left its lock.
+    if (!m_start)
+        return;
+    const QString lock = lockFileOf(path);
+    const QFileInfo owner(lockOwnerProfile(lock));
+    const QFileInfo own(m_start->launch.profileDir);
+    if (owner.filePath().isEmpty() || owner.absolutePath() != own.absolutePath() ||
+        owner.fileName() == own.fileName())
+        return;
+    bool answers = true;
+    try {
+        answers = resolve(m_local, owner.fileName()).is();
+    } catch (const uno::Exception&) {
+        // Something answers on that pipe: the lock stays.
+    }
+    if (!answers)
+        QFile::remove(lock);
 }
 
 void CalcSession::removeOwnLocks() {

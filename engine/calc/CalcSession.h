@@ -142,8 +142,9 @@ public:
     void setSelectedPicture(SelectedPicture picture) { m_selected = std::move(picture); }
     const SelectedPicture& selectedPicture() const { return m_selected; }
 
-    // A workbook file this session's instance opens; when the instance ends, the lock file it
-    // left beside the workbook is removed.
+    // A workbook file this session's instance is about to open; when the instance ends, the
+    // lock file it left beside the workbook is removed. A lock left there by another instance of
+    // this program that no longer answers is removed at once, or LibreOffice would refuse it.
     void noteOpened(const QString& path);
 
     SheetState& sheetState(const uno::Reference<container::XIndexAccess>& page);
@@ -161,6 +162,7 @@ private:
     [[noreturn]] void lost();
     bool connectionAlive();
     void removeOwnLocks();
+    void removeStaleLock(const QString& path);
 
     std::optional<Start> m_start;
     std::unique_ptr<SofficeProcess> m_process;

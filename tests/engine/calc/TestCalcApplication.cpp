@@ -11,6 +11,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <cmath>
 #include <pwd.h>
 #include <unistd.h>
@@ -154,6 +155,7 @@ private slots:
     void deletingSheetsKeepsAtLeastOne();
     void anOpenedWorkbookReceivesPicturesAfterItsOwn();
     void aWorkbookClosedInCalcRaisesButTheInstanceGoesOn();
+    void aLockLeftByAnEndedInstanceOfThisProgramDoesNotRefuseTheWorkbook();
     void openingWhatIsNoWorkbookRaises_data();
     void openingWhatIsNoWorkbookRaises();
 
@@ -603,6 +605,27 @@ void TestCalcApplication::aWorkbookClosedInCalcRaisesButTheInstanceGoesOn() {
     QCOMPARE(activeDocument(), earlier);
     m_app->activeSheet()->pictures()->insert(m_pictures[1].path);
     QCOMPARE(graphicShapes(sheetNamed(*earlier, "Sheet1")).size(), size_t(1));
+}
+
+void TestCalcApplication::aLockLeftByAnEndedInstanceOfThisProgramDoesNotRefuseTheWorkbook() {
+    const QString workbook = m_dir.filePath(QStringLiteral("left.xlsx"));
+    QFile::remove(workbook);
+    QFile file(workbook);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(twoSheetWorkbook(QStringLiteral("<sheetView workbookViewId=\"0\"/>")));
+    file.close();
+    // As an instance of this program writes it, with its profile beside the running one's.
+    const QString ended = m_dir.filePath(QStringLiteral("state/tamblor-calc-1-0000dead"));
+    QFile lock(m_dir.filePath(QStringLiteral(".~lock.left.xlsx#")));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QStringLiteral(",%1,%2,13.12.2026 01:54,%3;")
+                   .arg(QString::fromLocal8Bit(getpwuid(geteuid())->pw_name),
+                        QSysInfo::machineHostName(), QUrl::fromLocalFile(ended).toString())
+                   .toUtf8());
+    lock.close();
+
+    m_app->workbooks()->open(workbook);
+    QCOMPARE(m_app->activeSheet()->name(), QString("Second"));
 }
 
 void TestCalcApplication::openingWhatIsNoWorkbookRaises_data() {
