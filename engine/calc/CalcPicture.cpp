@@ -32,13 +32,8 @@ void CalcPicture::select() {
         // Selecting a picture hides the cell cursor from the selection; remember where it was,
         // since the next picture goes there.
         if (!m_session->selectedPicture().shape.is()) {
-            uno::Reference<sheet::XCellRangeAddressable> range(m_document->selector->getSelection(),
-                                                               uno::UNO_QUERY);
-            if (range.is()) {
-                const auto address = range->getRangeAddress();
-                m_session->sheetState(m_page).cursorCell =
-                    std::make_pair(address.StartColumn, address.StartRow);
-            }
+            if (auto cursor = m_document->cursorCell(m_document->view->getActiveSheet()))
+                m_session->sheetState(m_page).cursorCell = cursor;
         }
         m_document->selector->select(uno::Any(m_shape));
         m_session->setSelectedPicture({m_shape, m_document});

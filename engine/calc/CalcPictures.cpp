@@ -47,12 +47,8 @@ uno::Reference<graphic::XGraphic> CalcPictures::readGraphic(const QString& path)
 std::pair<sal_Int32, sal_Int32> CalcPictures::insertionCell(SheetState& state) {
     // While a picture of ours is selected the cursor has not moved since it was remembered.
     if (!m_session->selectedPicture().shape.is()) {
-        uno::Reference<sheet::XCellRangeAddressable> range(m_document->selector->getSelection(),
-                                                           uno::UNO_QUERY);
-        if (range.is()) {
-            const auto address = range->getRangeAddress();
-            state.cursorCell = std::make_pair(address.StartColumn, address.StartRow);
-        }
+        if (auto cursor = m_document->cursorCell(m_sheet))
+            state.cursorCell = cursor;
     }
     return state.cursorCell.value_or(std::make_pair(0, 0));
 }

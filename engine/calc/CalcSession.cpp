@@ -1,9 +1,12 @@
 #include "CalcSession.h"
 
 #include "InstanceRecord.h"
+#include "LockFile.h"
+#include "ViewData.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
@@ -208,7 +211,47 @@ bool CalcSession::connectionAlive() {
 
 void CalcSession::lost() {
     m_lost = true;
+    removeOwnLocks();
     throw AutomationError(kGoneText);
+}
+
+void CalcSession::noteOpened(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!m_opened.contains(absolute))
+        m_opened << absolute;
+    removeStaleLock(absolute);
+}
+
+void CalcSession::removeStaleLock(const QString& path) {
+    // Only locks of the instances this program starts, which keep their profiles beside this
+    // one's under the pipe's name; an instance that ended while nobody watched left its lock.
+    if (!m_start)
+        return;
+    const QString lock = lockFileOf(path);
+    const QFileInfo owner(lockOwnerProfile(lock));
+    const QFileInfo own(m_start->launch.profileDir);
+    if (owner.filePath().isEmpty() || owner.absolutePath() != own.absolutePath() ||
+        owner.fileName() == own.fileName())
+        return;
+    bool answers = true;
+    try {
+        answers = resolve(m_local, owner.fileName()).is();
+    } catch (const uno::Exception&) {
+        // Something answers on that pipe: the lock stays.
+    }
+    if (!answers)
+        QFile::remove(lock);
+}
+
+void CalcSession::removeOwnLocks() {
+    if (!m_start)
+        return;
+    const QString profile = QFileInfo(m_start->launch.profileDir).absoluteFilePath();
+    for (const QString& path : m_opened) {
+        const QString lock = lockFileOf(path);
+        if (lockOwnerProfile(lock) == profile)
+            QFile::remove(lock);
+    }
 }
 
 void CalcSession::endHiddenInstance() {
@@ -225,6 +268,8 @@ void CalcSession::endHiddenInstance() {
         }
     }
     m_process->stop(std::chrono::seconds(5));
+    // An instance that had to be killed leaves its locks behind.
+    removeOwnLocks();
     if (m_start) {
         InstanceRecord(m_start->recordFile).remove(m_pipeName);
         QDir(m_start->launch.profileDir).removeRecursively();
@@ -284,6 +329,17 @@ CalcDocument::~CalcDocument() {
     } catch (const uno::Exception&) {
         // The document or the instance is gone, and the listener with it.
     }
+}
+
+std::optional<std::pair<sal_Int32, sal_Int32>>
+CalcDocument::cursorCell(const uno::Reference<sheet::XSpreadsheet>& sheet) const {
+    // Calc's controller hands out its current view data as one string.
+    uno::Reference<frame::XController> controller(view, uno::UNO_QUERY);
+    uno::Reference<sheet::XCellRangeAddressable> addressable(sheet, uno::UNO_QUERY);
+    rtl::OUString data;
+    if (!controller.is() || !addressable.is() || !(controller->getViewData() >>= data))
+        return std::nullopt;
+    return cursorFromViewData(toQt(data), addressable->getRangeAddress().Sheet);
 }
 
 bool CalcDocument::closed() const {

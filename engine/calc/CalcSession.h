@@ -7,6 +7,7 @@
 
 #include <com/sun/star/lang/DisposedException.hpp>
 
+#include <QStringList>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -28,6 +29,11 @@ struct CalcDocument {
     };
     // The active sheet and its draw page, asked of Calc again only after it reported a change.
     const ActiveSheet& activeSheet();
+    // The cell cursor of the sheet in this document's view (column, row), as Calc keeps it in
+    // the view's data: the active cell a loaded workbook stored, or where the user put it. The
+    // selection would give the start of a selected range instead, and nothing for several.
+    std::optional<std::pair<sal_Int32, sal_Int32>>
+    cursorCell(const uno::Reference<sheet::XSpreadsheet>& sheet) const;
     // Throws AutomationError once the workbook was closed in Calc; Calc itself would go on
     // taking pictures into the closed workbook's sheets without a word.
     void ensureOpen() const;
@@ -136,6 +142,11 @@ public:
     void setSelectedPicture(SelectedPicture picture) { m_selected = std::move(picture); }
     const SelectedPicture& selectedPicture() const { return m_selected; }
 
+    // A workbook file this session's instance is about to open; when the instance ends, the
+    // lock file it left beside the workbook is removed. A lock left there by another instance of
+    // this program that no longer answers is removed at once, or LibreOffice would refuse it.
+    void noteOpened(const QString& path);
+
     SheetState& sheetState(const uno::Reference<container::XIndexAccess>& page);
     void forgetSheet(const uno::Reference<sheet::XSpreadsheet>& sheet);
 
@@ -150,6 +161,8 @@ private:
     [[noreturn]] void disposed(const lang::DisposedException& e);
     [[noreturn]] void lost();
     bool connectionAlive();
+    void removeOwnLocks();
+    void removeStaleLock(const QString& path);
 
     std::optional<Start> m_start;
     std::unique_ptr<SofficeProcess> m_process;
@@ -165,6 +178,7 @@ private:
     bool m_displayAlerts = true;
     SelectedPicture m_selected;
     std::vector<std::unique_ptr<SheetState>> m_sheets;
+    QStringList m_opened;
 };
 
 } // namespace tamblor::engine::calc

@@ -2,6 +2,8 @@
 
 #include "CalcApplication.h"
 #include "CalcWorkbook.h"
+#include "EncryptedPackage.h"
+#include "LockFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,8 +33,7 @@ void makeLikeNewWorkbook(const CalcDocument& document) {
 // LibreOffice refuses, without asking, a file that another LibreOffice has locked; say who, since
 // a lock left behind by a crash has to be removed by hand.
 QString lockNote(const QString& path) {
-    const QFileInfo file(path);
-    QFile lock(file.dir().filePath(QStringLiteral(".~lock.%1#").arg(file.fileName())));
+    QFile lock(lockFileOf(path));
     if (!lock.open(QIODevice::ReadOnly))
         return {};
     const QStringList fields = QString::fromUtf8(lock.readAll()).split(QLatin1Char(','));
@@ -75,6 +76,13 @@ std::shared_ptr<Workbook> CalcWorkbooks::open(const QString& path) {
     return m_session->call([&] {
         if (!QFileInfo(path).isFile())
             throw AutomationError(QStringLiteral("The file \"%1\" could not be found.").arg(path));
+        // LibreOffice would only say that type detection was aborted.
+        if (isEncryptedPackage(path))
+            throw AutomationError(QStringLiteral("The workbook \"%1\" is protected by a password "
+                                                 "and cannot be opened by this program.")
+                                      .arg(QFileInfo(path).fileName()));
+        // Noted before loading: an instance that ends while it loads leaves its lock too.
+        m_session->noteOpened(path);
         auto model = load(fileUrl(path));
         if (!uno::Reference<sheet::XSpreadsheetDocument>(model, uno::UNO_QUERY).is()) {
             uno::Reference<util::XCloseable> other(model, uno::UNO_QUERY);

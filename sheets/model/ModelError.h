@@ -17,4 +17,11 @@ private:
     QString m_description;
 };
 
+// A save refused because the user may not write the file there; saving under another name can
+// still succeed.
+class ReadOnlyFileError : public ModelError {
+public:
+    using ModelError::ModelError;
+};
+
 } // namespace tamblor::sheets

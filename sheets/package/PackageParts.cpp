@@ -1,6 +1,7 @@
 #include "package/PackageParts.h"
 
 #include "model/ModelError.h"
+#include "package/DescriptorZipSource.h"
 #include "package/PartName.h"
 
 #include <QFileInfo>
@@ -169,20 +170,23 @@ std::int32_t PackageParts::compressionOf(const Part& part) const {
     return ZIP_CM_DEFLATE;
 }
 
-void PackageParts::writeZip(const QString& path, const QString& target) const {
+void PackageParts::writeZip(int fd, const QString& target) const {
     auto failure = [&](const QString& reason) {
         return ModelError(QStringLiteral("The workbook could not be saved as \"%1\": %2.")
                               .arg(QFileInfo(target).fileName(), reason));
     };
-    int code = 0;
-    zip_t* out = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* sink = descriptorZipSource(fd, &error);
+    zip_t* out = sink ? zip_open_from_source(sink, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
     if (!out) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
+        if (sink)
+            zip_source_free(sink);
         QString reason = QString::fromLocal8Bit(zip_error_strerror(&error));
         zip_error_fini(&error);
         throw failure(reason);
     }
+    zip_error_fini(&error);
     auto abandon = [&]() {
         QString reason = QString::fromLocal8Bit(zip_strerror(out));
         zip_discard(out);

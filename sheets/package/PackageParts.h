@@ -33,10 +33,10 @@ public:
     // is reserved (as an empty part) until its content is set.
     QString unusedName(const QString& stem, const QString& extension);
 
-    // Writes the zip to `path`. Copied parts keep their compressed bytes; already-compressed media
-    // are stored without deflating them again. Throws ModelError naming `target`, the file the
-    // user saves to.
-    void writeZip(const QString& path, const QString& target) const;
+    // Writes the zip into the open file `fd`, from its start. Copied parts keep their compressed
+    // bytes; already-compressed media are stored without deflating them again. Throws ModelError
+    // naming `target`, the file the user saves to.
+    void writeZip(int fd, const QString& target) const;
 
 private:
     struct Part {

@@ -66,7 +66,7 @@ QString PackageWriter::folder() const {
 void PackageWriter::save(const QString& path) {
     prepare();
     AtomicFile file(path);
-    m_parts.writeZip(file.temporaryPath(), path);
+    m_parts.writeZip(file.descriptor(), path);
     file.commit();
 }
 

@@ -37,6 +37,10 @@ bool WorkbookCommands::write(WorkbookModel& workbook, const QString& path) {
         else
             workbook.saveAs(path);
         return true;
+    } catch (const ReadOnlyFileError& error) {
+        m_dialogs.showError(error.description());
+        // The workbook's own file is read-only: it can still go elsewhere.
+        return path.isEmpty() && saveAs(workbook);
     } catch (const ModelError& error) {
         m_dialogs.showError(error.description());
         return false;

@@ -19,7 +19,8 @@ public:
     WorkbookCommands(SheetsApplication& application, SheetsDialogs& dialogs)
         : m_application(application), m_dialogs(dialogs) {}
 
-    // Writes an opened or saved workbook back to its own file; a new one is saved as.
+    // Writes an opened or saved workbook back to its own file; a new one is saved as, and so is
+    // one whose file the user may not write, after saying so.
     bool save(WorkbookModel& workbook);
     // Asks for the file (".xlsx" is added when no extension is given) and whether to replace an
     // existing one.

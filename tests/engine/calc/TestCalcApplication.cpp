@@ -1,14 +1,17 @@
 #include "CalcTestSupport.h"
+#include "CompoundFileBytes.h"
 #include "engine/Excel1.h"
 #include "engine/calc/CalcApplicationProvider.h"
 #include "engine/calc/CalcUnits.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "package/XlsxStorage.h"
+#include "tests/sheets/package/ZipEntries.h"
 
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <cmath>
 #include <pwd.h>
 #include <unistd.h>
@@ -77,6 +80,48 @@ std::vector<PlacedPicture> placedPictures(SpreadsheetApplication& app) {
     return placed;
 }
 
+// A workbook of two sheets, "First" and "Second", the second active with the given view.
+QByteArray twoSheetWorkbook(const QString& secondSheetView) {
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const QByteArray package = "http://schemas.openxmlformats.org/package/2006/relationships";
+    const QByteArray sheetType = rels + "/worksheet";
+    auto sheet = [&](const QByteArray& view) {
+        return "<worksheet xmlns=\"" + main + "\"><sheetViews>" + view +
+               "</sheetViews><sheetData/></worksheet>";
+    };
+    const QByteArray overrideSheet =
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"";
+    return zipOf({
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" "
+         "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" " +
+             overrideSheet +
+             "/>"
+             "<Override PartName=\"/xl/worksheets/sheet2.xml\" " +
+             overrideSheet + "/></Types>"},
+        {"_rels/.rels", "<Relationships xmlns=\"" + package +
+                            "\"><Relationship Id=\"rId1\" Type=\"" + rels +
+                            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rels +
+                                "\"><bookViews><workbookView activeTab=\"1\"/></bookViews><sheets>"
+                                "<sheet name=\"First\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                "<sheet name=\"Second\" sheetId=\"2\" r:id=\"rId2\"/>"
+                                "</sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"" + package + "\"><Relationship Id=\"rId1\" Type=\"" + sheetType +
+             "\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + sheetType +
+             "\" Target=\"worksheets/sheet2.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", sheet("<sheetView workbookViewId=\"0\"/>")},
+        {"xl/worksheets/sheet2.xml", sheet(secondSheetView.toUtf8())},
+    });
+}
+
 } // namespace
 
 class TestCalcApplication : public QObject {
@@ -94,6 +139,8 @@ private slots:
     void runsPlaceAsTheInProcessApplicationDoes_data();
     void runsPlaceAsTheInProcessApplicationDoes();
     void picturesGoToTheCursorCellAndAreAnchoredThere();
+    void picturesGoToTheActiveCellAnOpenedWorkbookStored_data();
+    void picturesGoToTheActiveCellAnOpenedWorkbookStored();
     void theActiveSheetFollowsASwitchMadeInCalc();
     void everyChangeMarksTheWorkbookModified_data();
     void everyChangeMarksTheWorkbookModified();
@@ -108,6 +155,7 @@ private slots:
     void deletingSheetsKeepsAtLeastOne();
     void anOpenedWorkbookReceivesPicturesAfterItsOwn();
     void aWorkbookClosedInCalcRaisesButTheInstanceGoesOn();
+    void aLockLeftByAnEndedInstanceOfThisProgramDoesNotRefuseTheWorkbook();
     void openingWhatIsNoWorkbookRaises_data();
     void openingWhatIsNoWorkbookRaises();
 
@@ -283,6 +331,57 @@ void TestCalcApplication::picturesGoToTheCursorCellAndAreAnchoredThere() {
     m_app->activeSheet()->pictures()->insert(m_pictures[0].path)->select();
     m_app->activeSheet()->pictures()->insert(m_pictures[1].path);
 
+    const auto boxes = graphicShapes(sheet);
+    QCOMPARE(boxes.size(), size_t(2));
+    for (const auto& box : boxes) {
+        QCOMPARE(box.x, corner.X);
+        QCOMPARE(box.y, corner.Y);
+        QVERIFY(box.anchoredToCell);
+    }
+}
+
+void TestCalcApplication::picturesGoToTheActiveCellAnOpenedWorkbookStored_data() {
+    QTest::addColumn<QString>("sheetView"); // the active sheet's sheetView element
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::newRow("a single selected cell")
+        << R"(<sheetView tabSelected="1" workbookViewId="0">)"
+           R"(<selection activeCell="C5" sqref="C5"/></sheetView>)"
+        << 2 << 4;
+    QTest::newRow("the active cell inside a selected range")
+        << R"(<sheetView tabSelected="1" workbookViewId="0">)"
+           R"(<selection activeCell="C5" sqref="B3:D8"/></sheetView>)"
+        << 2 << 4;
+    QTest::newRow("the active cell among several selected ranges")
+        << R"(<sheetView tabSelected="1" workbookViewId="0">)"
+           R"(<selection activeCell="C5" sqref="A1:A2 C5:D6"/></sheetView>)"
+        << 2 << 4;
+    QTest::newRow("the active cell below a frozen pane")
+        << R"(<sheetView tabSelected="1" workbookViewId="0"><pane ySplit="3" topLeftCell="A4" )"
+           R"(activePane="bottomLeft" state="frozen"/>)"
+           R"(<selection pane="bottomLeft" activeCell="A4" sqref="A4"/></sheetView>)"
+        << 0 << 3;
+}
+
+void TestCalcApplication::picturesGoToTheActiveCellAnOpenedWorkbookStored() {
+    QFETCH(QString, sheetView);
+    QFETCH(int, column);
+    QFETCH(int, row);
+    const QString workbook = m_dir.filePath(QStringLiteral("%1.xlsx").arg(QTest::currentDataTag()));
+    QFile file(workbook);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(twoSheetWorkbook(sheetView));
+    file.close();
+    m_app->workbooks()->open(workbook);
+    QCOMPARE(m_app->activeSheet()->name(), QString("Second"));
+
+    InsertAndSelectPicture(*m_app, m_pictures[0].path);
+    InsertAndSelectPicture(*m_app, m_pictures[1].path);
+
+    auto sheet = sheetNamed(*activeDocument(), "Second");
+    awt::Point corner;
+    uno::Reference<beans::XPropertySet>(sheet->getCellByPosition(column, row), uno::UNO_QUERY_THROW)
+        ->getPropertyValue("Position") >>= corner;
     const auto boxes = graphicShapes(sheet);
     QCOMPARE(boxes.size(), size_t(2));
     for (const auto& box : boxes) {
@@ -508,6 +607,27 @@ void TestCalcApplication::aWorkbookClosedInCalcRaisesButTheInstanceGoesOn() {
     QCOMPARE(graphicShapes(sheetNamed(*earlier, "Sheet1")).size(), size_t(1));
 }
 
+void TestCalcApplication::aLockLeftByAnEndedInstanceOfThisProgramDoesNotRefuseTheWorkbook() {
+    const QString workbook = m_dir.filePath(QStringLiteral("left.xlsx"));
+    QFile::remove(workbook);
+    QFile file(workbook);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(twoSheetWorkbook(QStringLiteral("<sheetView workbookViewId=\"0\"/>")));
+    file.close();
+    // As an instance of this program writes it, with its profile beside the running one's.
+    const QString ended = m_dir.filePath(QStringLiteral("state/tamblor-calc-1-0000dead"));
+    QFile lock(m_dir.filePath(QStringLiteral(".~lock.left.xlsx#")));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QStringLiteral(",%1,%2,13.12.2026 01:54,%3;")
+                   .arg(QString::fromLocal8Bit(getpwuid(geteuid())->pw_name),
+                        QSysInfo::machineHostName(), QUrl::fromLocalFile(ended).toString())
+                   .toUtf8());
+    lock.close();
+
+    m_app->workbooks()->open(workbook);
+    QCOMPARE(m_app->activeSheet()->name(), QString("Second"));
+}
+
 void TestCalcApplication::openingWhatIsNoWorkbookRaises_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("mentioned");
@@ -515,6 +635,9 @@ void TestCalcApplication::openingWhatIsNoWorkbookRaises_data() {
                                                 << "could not be found";
     QTest::newRow("a text document") << "text"
                                      << "as a workbook";
+    QTest::newRow("a workbook protected by a password says so")
+        << "protected"
+        << "\"protected.xlsx\" is protected by a password and cannot be opened by this program.";
     // LibreOffice opens a workbook locked by another user, but not one locked by this user on
     // this computer: a stale lock from a crash, or the user's own LibreOffice having it open.
     QTest::newRow("a workbook this user's other LibreOffice has locked names the lock")
@@ -525,8 +648,15 @@ void TestCalcApplication::openingWhatIsNoWorkbookRaises_data() {
 void TestCalcApplication::openingWhatIsNoWorkbookRaises() {
     QFETCH(QString, kind);
     QFETCH(QString, mentioned);
-    const QString path = m_dir.filePath(kind == "locked" ? "locked.xlsx" : "other.txt");
+    const QString path =
+        m_dir.filePath(kind == "text" || kind == "missing" ? "other.txt" : kind + ".xlsx");
     QFile::remove(path);
+    if (kind == "protected") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(compoundFile(
+            {{QStringLiteral("EncryptionInfo"), 2}, {QStringLiteral("EncryptedPackage"), 2}}));
+    }
     if (kind == "text") {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));

@@ -1,5 +1,8 @@
 #include "CalcTestSupport.h"
 #include "engine/calc/CalcApplicationProvider.h"
+#include "engine/calc/LockFile.h"
+
+#include <com/sun/star/frame/XStorable.hpp>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,14 +45,20 @@ private slots:
     void cleanup();
     void everyCallAfterTheInstanceIsKilledRaisesPromptly_data();
     void everyCallAfterTheInstanceIsKilledRaisesPromptly();
+    void theLocksItHeldOnOpenedWorkbooksAreRemoved_data();
+    void theLocksItHeldOnOpenedWorkbooksAreRemoved();
 
 private:
+    // The calls before the kill.
+    void start();
+
     QTemporaryDir m_dir;
     QString m_picture;
     std::shared_ptr<SpreadsheetApplication> m_app;
     std::shared_ptr<Sheet> m_sheet;
     std::shared_ptr<Pictures> m_pictures;
     std::shared_ptr<Picture> m_picture1;
+    QString m_workbook;
 };
 
 void TestCalcLostInstance::initTestCase() {
@@ -60,15 +69,36 @@ void TestCalcLostInstance::init() {
     // A fresh instance per row: the first call after the kill is the one that meets the dead
     // connection, and each row makes a different call first.
     m_app = CalcApplicationProvider(m_dir.filePath("state")).create();
+    try {
+        start();
+    } catch (const AutomationError& e) {
+        QFAIL(qPrintable(e.description()));
+    } catch (const uno::Exception& e) {
+        QFAIL(qPrintable(toQt(e.Message)));
+    }
+    const pid_t pid = calcOf(*m_app).session()->processId();
+    QVERIFY(pid > 0);
+    ::kill(-pid, SIGKILL);
+}
+
+void TestCalcLostInstance::start() {
     m_app->setDisplayAlerts(false);
+    // An older-format workbook that LibreOffice itself wrote, opened as a target is.
+    m_app->workbooks()->add();
+    m_workbook = m_dir.filePath("book.xls");
+    QFile::remove(m_workbook);
+    QFile::remove(lockFileOf(m_workbook));
+    beans::PropertyValue filter[] = {
+        calc::property("FilterName", uno::Any(rtl::OUString("MS Excel 97")))};
+    uno::Reference<frame::XStorable>(calcOf(*m_app).session()->activeDocument()->model,
+                                     uno::UNO_QUERY_THROW)
+        ->storeToURL(fileUrl(m_workbook), uno::Sequence<beans::PropertyValue>(filter, 1));
+    m_app->workbooks()->open(m_workbook);
     m_app->workbooks()->add();
     m_sheet = m_app->activeSheet();
     m_pictures = m_sheet->pictures();
     m_picture1 = m_pictures->insert(m_picture);
     m_picture1->select();
-    const pid_t pid = calcOf(*m_app).session()->processId();
-    QVERIFY(pid > 0);
-    ::kill(-pid, SIGKILL);
 }
 
 void TestCalcLostInstance::cleanup() {
@@ -111,6 +141,26 @@ void TestCalcLostInstance::everyCallAfterTheInstanceIsKilledRaisesPromptly() {
     expectPromptFailure("Picture.Width", [this] { m_picture1->width(); });
     expectPromptFailure("Picture.Select", [this] { m_picture1->select(); });
     expectPromptFailure("Selection.Left", [this] { m_app->selection()->setLeft(1); });
+}
+
+void TestCalcLostInstance::theLocksItHeldOnOpenedWorkbooksAreRemoved_data() {
+    QTest::addColumn<bool>("othersLock");
+    QTest::newRow("the lock the instance left is removed") << false;
+    QTest::newRow("a lock that names another LibreOffice is kept") << true;
+}
+
+void TestCalcLostInstance::theLocksItHeldOnOpenedWorkbooksAreRemoved() {
+    QFETCH(bool, othersLock);
+    const QString lock = lockFileOf(m_workbook);
+    QVERIFY2(QFile::exists(lock), "the killed instance left no lock to remove");
+    if (othersLock) {
+        QFile other(lock);
+        QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        other.write(
+            ",someone,elsewhere,13.12.2026 05:00,file:///home/someone/.config/libreoffice/4;");
+    }
+    expectPromptFailure("the first call", [this] { m_app->name(); });
+    QCOMPARE(QFile::exists(lock), othersLock);
 }
 
 QTEST_GUILESS_MAIN(TestCalcLostInstance)

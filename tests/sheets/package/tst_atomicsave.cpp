@@ -11,8 +11,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tamblor::sheets;
 
@@ -103,14 +106,93 @@ private slots:
         QCOMPARE(zipEntries(m_path).contains("xl/worksheets/sheet2.xml"), true);
     }
 
-    void savingThroughALinkUpdatesTheFileItLeadsTo() {
-        const QString link = m_dir->filePath(QStringLiteral("link.xlsx"));
-        QVERIFY(QFile::link(m_path, link));
-        m_workbook->saveAs(link);
+    // Links are followed as the kernel's protected-symlinks rule follows them: only the user's
+    // own (or root's); a link another user planted in a shared sticky folder is refused.
+    void aLinkIsFollowedOnlyWhenItIsTheUsersOwn_data() {
+        QTest::addColumn<bool>("planted");
+        QTest::newRow("a link the user made updates the file it leads to") << false;
+        QTest::newRow("a link another user planted in a shared folder is refused") << true;
+    }
+    void aLinkIsFollowedOnlyWhenItIsTheUsersOwn() {
+        QFETCH(bool, planted);
+        const QString shared = m_dir->filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkdir(shared));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
+        const QString link = shared + QStringLiteral("/link.xlsx");
+        if (planted) {
+            if (::geteuid() != 0)
+                QSKIP("needs root to plant a link as another user (setpriv)");
+            QCOMPARE(
+                QProcess::execute(QStringLiteral("setpriv"),
+                                  {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                   QStringLiteral("--clear-groups"), QStringLiteral("ln"),
+                                   QStringLiteral("-s"), m_path, link}),
+                0);
+        } else {
+            QVERIFY(QFile::link(m_path, link));
+        }
+        m_workbook->addSheet();
+        try {
+            m_workbook->saveAs(link);
+            QVERIFY2(!planted, "saved through another user's link");
+            QVERIFY(zipEntries(m_path).contains("xl/worksheets/sheet2.xml"));
+        } catch (const ModelError& error) {
+            QVERIFY2(planted, qPrintable(error.description()));
+            QVERIFY2(error.description().contains(QStringLiteral("another user")),
+                     qPrintable(error.description()));
+            QCOMPARE(readAll(m_path), m_before);
+        }
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                        QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("link.xlsx")});
+    }
+
+    // Even where the folder would let the rename through (and for root, who may write anything),
+    // a file without write permission is not replaced.
+    void aReadOnlyFileIsNotReplaced() {
+        QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0444) == 0);
+        m_workbook->addSheet();
+        QVERIFY_THROWS_EXCEPTION(ReadOnlyFileError, m_workbook->save());
+        QCOMPARE(readAll(m_path), m_before);
+        QCOMPARE(folderEntries(), QStringList{QStringLiteral("book.xlsx")});
+        QVERIFY(m_workbook->isModified());
+    }
+
+    // A save removes the temporary files that killed saves left in its folder, and only those.
+    void aSaveRemovesOnlyItsOwnUnheldLeftovers_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind"); // 0 plain, 1 held by a running save, 2 another user's
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a killed save's temporary file is removed")
+            << ".other.xlsx.tamblor-save-Ab12Cd" << 0 << true;
+        QTest::newRow("a running save's locked temporary file is kept")
+            << ".book.xlsx.tamblor-save-Ab12Cd" << 1 << false;
+        QTest::newRow("another user's temporary file is kept")
+            << ".book.xlsx.tamblor-save-Ab12Cd" << 2 << false;
+        QTest::newRow("a hidden file named otherwise is kept") << ".book.xlsx.Ab12Cd" << 0 << false;
+    }
+    void aSaveRemovesOnlyItsOwnUnheldLeftovers() {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QFETCH(bool, removed);
+        const QString path = m_dir->filePath(name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        if (kind == 1)
+            QVERIFY(::flock(fd, LOCK_EX) == 0);
+        if (kind == 2 && ::geteuid() != 0) {
+            ::close(fd);
+            QSKIP("needs root to give a file to another user");
+        }
+        if (kind == 2)
+            QVERIFY(::fchown(fd, 65534, 65534) == 0);
         m_workbook->addSheet();
         m_workbook->save();
-        QVERIFY(QFileInfo(link).isSymLink());
-        QVERIFY(zipEntries(m_path).contains("xl/worksheets/sheet2.xml"));
+        ::close(fd);
+        QCOMPARE(!QFileInfo::exists(path), removed);
+        QCOMPARE(folderEntries().size(), removed ? 1 : 2);
     }
 
     void aSaveIntoAMissingFolderIsAnError() {
@@ -136,6 +218,18 @@ private slots:
         QThread::msleep(ulong(delayMs));
         process.kill();
         process.waitForFinished();
+        // At most one temporary file is left, recognisable, and the next save removes it.
+        QStringList left = folderEntries();
+        left.removeOne(QStringLiteral("book.xlsx"));
+        QVERIFY2(left.size() <= 1, qPrintable(left.join(QLatin1Char(' '))));
+        for (const QString& name : left)
+            QVERIFY2(name.startsWith(QStringLiteral(".book.xlsx.tamblor-save-")), qPrintable(name));
+        XlsxStorage storage;
+        SheetsApplication other(storage, std::make_shared<ImageStore>());
+        auto next = other.addWorkbook();
+        next->saveAs(m_dir->filePath(QStringLiteral("next.xlsx")));
+        QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("next.xlsx"))));
+        QCOMPARE(folderEntries(), QStringList{QStringLiteral("book.xlsx")});
         QByteArray now = readAll(m_path);
         if (now == m_before) {
             qInfo("killed before the new file replaced the old one");

@@ -20,6 +20,8 @@ private slots:
     void aNewWorkbookIsSavedAs_data();
     void aNewWorkbookIsSavedAs();
     void aSavedWorkbookIsSavedToItsOwnFileWithoutAsking();
+    void aReadOnlyFileIsNotReplacedAndSaveAsIsOffered_data();
+    void aReadOnlyFileIsNotReplacedAndSaveAsIsOffered();
     void closing_data();
     void closing();
 
@@ -114,6 +116,41 @@ void TestWorkbookCommands::aSavedWorkbookIsSavedToItsOwnFileWithoutAsking() {
     XlsxStorage storage;
     SheetsApplication reader(storage, std::make_shared<ImageStore>());
     QCOMPARE(reader.openWorkbook(path)->sheetCount(), 2);
+}
+
+void TestWorkbookCommands::aReadOnlyFileIsNotReplacedAndSaveAsIsOffered_data() {
+    QTest::addColumn<QString>("elsewhere"); // the Save As answer, empty: cancelled
+    QTest::newRow("the user cancels Save As and nothing is written") << "";
+    QTest::newRow("the user saves under another name") << "copy.xlsx";
+}
+
+void TestWorkbookCommands::aReadOnlyFileIsNotReplacedAndSaveAsIsOffered() {
+    QFETCH(QString, elsewhere);
+    auto book = m_application->addWorkbook();
+    const QString path = m_dir->filePath(QStringLiteral("locked.xlsx"));
+    book->saveAs(path);
+    const QByteArray before = contents(path);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    book->addSheet();
+    if (!elsewhere.isEmpty())
+        m_dialogs->queueFileName(m_dir->filePath(elsewhere));
+
+    QCOMPARE(m_commands->save(*book), !elsewhere.isEmpty());
+
+    QCOMPARE(contents(path), before);
+    QCOMPARE(m_dialogs->log().size(), 2);
+    QVERIFY2(m_dialogs->log().at(0).startsWith(QStringLiteral("showError:")) &&
+                 m_dialogs->log().at(0).contains(QStringLiteral("read-only")),
+             qPrintable(m_dialogs->log().at(0)));
+    QCOMPARE(m_dialogs->log().at(1), QStringLiteral("saveFileName:") + path);
+    if (elsewhere.isEmpty()) {
+        QCOMPARE(book->filePath(), path);
+        QVERIFY(book->isModified());
+    } else {
+        QCOMPARE(book->filePath(), m_dir->filePath(elsewhere));
+        QVERIFY(contents(m_dir->filePath(elsewhere)).startsWith("PK"));
+        QVERIFY(!book->isModified());
+    }
 }
 
 void TestWorkbookCommands::closing_data() {
