@@ -40,8 +40,8 @@ void checkSheetNameForm(const QString& name) {
 
 SheetModel::SheetModel(QString name, SheetOrigin origin)
     : m_name(std::move(name)), m_origin(std::move(origin)),
-      m_defaultColumnWidth(units::kDefaultColumnWidth),
-      m_defaultRowHeight(units::kDefaultRowHeight) {}
+      m_columns(units::kMaxColumns, units::kDefaultColumnWidth),
+      m_rows(units::kMaxRows, units::kDefaultRowHeight), m_cells(std::make_shared<StringTable>()) {}
 
 SheetModel::~SheetModel() {
     for (auto& picture : m_pictures)
@@ -125,100 +125,61 @@ double checkedSize(double points, const char* what) {
 } // namespace
 
 void SheetModel::setDefaultColumnWidth(double points) {
-    m_defaultColumnWidth = checkedSize(points, "column width");
+    m_columns.setDefaultSize(checkedSize(points, "column width"));
     changed();
 }
 
 void SheetModel::setDefaultRowHeight(double points) {
-    m_defaultRowHeight = checkedSize(points, "row height");
+    m_rows.setDefaultSize(checkedSize(points, "row height"));
     changed();
 }
 
 double SheetModel::columnWidth(int column) const {
-    auto it = m_columnWidths.find(column);
-    return it == m_columnWidths.end() ? m_defaultColumnWidth : it->second;
+    return m_columns.size(column);
 }
 
 double SheetModel::rowHeight(int row) const {
-    auto it = m_rowHeights.find(row);
-    return it == m_rowHeights.end() ? m_defaultRowHeight : it->second;
+    return m_rows.size(row);
 }
 
 void SheetModel::setColumnWidth(int column, double points) {
-    if (column < 0 || column >= units::kMaxColumns)
-        throw ModelError(QStringLiteral("Column %1 is outside the sheet.").arg(column + 1));
-    m_columnWidths[column] = checkedSize(points, "column width");
-    changed();
+    setColumnWidths(column, column, points);
 }
 
 void SheetModel::setRowHeight(int row, double points) {
-    if (row < 0 || row >= units::kMaxRows)
-        throw ModelError(QStringLiteral("Row %1 is outside the sheet.").arg(row + 1));
-    m_rowHeights[row] = checkedSize(points, "row height");
+    setRowHeights(row, row, points);
+}
+
+void SheetModel::setColumnWidths(int first, int last, double points) {
+    if (first < 0 || last < first || last >= units::kMaxColumns)
+        throw ModelError(
+            QStringLiteral("Column %1 is outside the sheet.").arg((first < 0 ? first : last) + 1));
+    m_columns.set(first, last, checkedSize(points, "column width"));
     changed();
 }
 
-double SheetModel::offsetOf(int index, double defaultSize,
-                            const std::map<int, double>& sizes) const {
-    double offset = defaultSize * index;
-    for (auto it = sizes.begin(); it != sizes.end() && it->first < index; ++it)
-        offset += it->second - defaultSize;
-    return offset;
+void SheetModel::setRowHeights(int first, int last, double points) {
+    if (first < 0 || last < first || last >= units::kMaxRows)
+        throw ModelError(
+            QStringLiteral("Row %1 is outside the sheet.").arg((first < 0 ? first : last) + 1));
+    m_rows.set(first, last, checkedSize(points, "row height"));
+    changed();
 }
 
 double SheetModel::columnLeft(int column) const {
-    return offsetOf(column, m_defaultColumnWidth, m_columnWidths);
+    return m_columns.offsetOf(column);
 }
 
 double SheetModel::rowTop(int row) const {
-    return offsetOf(row, m_defaultRowHeight, m_rowHeights);
-}
-
-SheetModel::GridPosition SheetModel::locate(double at, double defaultSize,
-                                            const std::map<int, double>& sizes, int count) const {
-    at = std::max(0.0, at);
-    double position = 0;
-    int index = 0;
-    // Runs of default-sized cells lie between the explicitly sized ones.
-    auto inDefaultRun = [&](int end) -> bool {
-        double runEnd = position + (end - index) * defaultSize;
-        if (defaultSize > 0 && at < runEnd)
-            return true;
-        position = runEnd;
-        index = end;
-        return false;
-    };
-    auto inRun = [&]() -> GridPosition {
-        int steps = static_cast<int>(std::floor((at - position) / defaultSize));
-        return {index + steps, at - position - steps * defaultSize};
-    };
-    for (const auto& [sizedIndex, size] : sizes) {
-        if (sizedIndex >= count)
-            break;
-        if (inDefaultRun(sizedIndex))
-            return inRun();
-        if (at < position + size)
-            return {sizedIndex, at - position};
-        position += size;
-        index = sizedIndex + 1;
-    }
-    if (defaultSize > 0) {
-        GridPosition found = inRun();
-        if (found.index < count)
-            return found;
-    }
-    // Beyond the grid: the last cell holds the rest.
-    int last = count - 1;
-    double lastStart = offsetOf(last, defaultSize, sizes);
-    return {last, at - lastStart};
+    return m_rows.offsetOf(row);
 }
 
 SheetModel::GridPosition SheetModel::columnAt(double x) const {
-    return locate(x, m_defaultColumnWidth, m_columnWidths, units::kMaxColumns);
+    return m_columns.locate(x);
 }
 
 SheetModel::GridPosition SheetModel::rowAt(double y) const {
-    return locate(y, m_defaultRowHeight, m_rowHeights, units::kMaxRows);
+    return m_rows.locate(y);
 }
 
 void SheetModel::addExistingPicture(std::shared_ptr<PictureModel> picture) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "model/AxisSizes.h"
+#include "model/CellStore.h"
 #include "model/PictureModel.h"
 
 #include <QString>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,11 +37,13 @@ struct SheetOrigin {
     bool worksheet = true;
 };
 
-// One sheet of a workbook: its name, its pictures in insertion order, its column widths and
-// row heights (points) and its active cell. Pictures are numbered from 1 in insertion order.
+// One sheet of a workbook: its name, its pictures in insertion order, its cell values, its
+// column widths and row heights (points) and its active cell. Pictures are numbered from 1 in
+// insertion order.
 class SheetModel {
 public:
     explicit SheetModel(QString name, SheetOrigin origin = {});
+    // A sheet with its own string table until it joins a workbook.
     ~SheetModel();
     SheetModel(const SheetModel&) = delete;
     SheetModel& operator=(const SheetModel&) = delete;
@@ -70,26 +73,30 @@ public:
 
     // Column widths and row heights in points, rounded to whole pixels as the grid is drawn in
     // pixels; columns and rows not set have the defaults.
-    double defaultColumnWidth() const { return m_defaultColumnWidth; }
-    double defaultRowHeight() const { return m_defaultRowHeight; }
+    double defaultColumnWidth() const { return m_columns.defaultSize(); }
+    double defaultRowHeight() const { return m_rows.defaultSize(); }
     void setDefaultColumnWidth(double points);
     void setDefaultRowHeight(double points);
     double columnWidth(int column) const;
     double rowHeight(int row) const;
     void setColumnWidth(int column, double points);
     void setRowHeight(int row, double points);
-    const std::map<int, double>& columnWidths() const { return m_columnWidths; }
-    const std::map<int, double>& rowHeights() const { return m_rowHeights; }
+    // first..last (0-based, both included) at once; a range is kept as one entry.
+    void setColumnWidths(int first, int last, double points);
+    void setRowHeights(int first, int last, double points);
+    const AxisSizes& columnWidths() const { return m_columns; }
+    const AxisSizes& rowHeights() const { return m_rows; }
     // Distance from the sheet's left (top) edge to the column's left (row's top) edge.
     double columnLeft(int column) const;
     double rowTop(int row) const;
     // The cell that holds a point, with the point's offset inside that cell (points).
-    struct GridPosition {
-        int index;
-        double offset;
-    };
+    using GridPosition = AxisSizes::Position;
     GridPosition columnAt(double x) const;
     GridPosition rowAt(double y) const;
+
+    // The cells' values.
+    const CellStore& cells() const { return m_cells; }
+    CellStore& cells() { return m_cells; }
 
     // The workbook that holds the sheet, null once the sheet is deleted.
     WorkbookModel* workbook() const { return m_workbook; }
@@ -106,19 +113,15 @@ private:
     friend class PictureModel;
     void requireAttached() const;
     void changed();
-    GridPosition locate(double at, double defaultSize, const std::map<int, double>& sizes,
-                        int count) const;
-    double offsetOf(int index, double defaultSize, const std::map<int, double>& sizes) const;
 
     WorkbookModel* m_workbook = nullptr;
     QString m_name;
     SheetOrigin m_origin;
     std::vector<std::shared_ptr<PictureModel>> m_pictures;
     CellAddress m_activeCell;
-    double m_defaultColumnWidth;
-    double m_defaultRowHeight;
-    std::map<int, double> m_columnWidths;
-    std::map<int, double> m_rowHeights;
+    AxisSizes m_columns;
+    AxisSizes m_rows;
+    CellStore m_cells;
     int m_nextShapeId = 2;
 };
 

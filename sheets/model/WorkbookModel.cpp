@@ -9,7 +9,8 @@
 namespace tamblor::sheets {
 
 WorkbookModel::WorkbookModel(SheetsApplication& application, QString name)
-    : m_application(&application), m_name(std::move(name)) {}
+    : m_application(&application), m_name(std::move(name)),
+      m_strings(std::make_shared<StringTable>()) {}
 
 WorkbookModel::~WorkbookModel() {
     for (auto& sheet : m_sheets)
@@ -75,6 +76,7 @@ std::shared_ptr<SheetModel> WorkbookModel::addSheet() {
     requireOpen();
     auto sheet = std::make_shared<SheetModel>(nextSheetName());
     sheet->m_workbook = this;
+    sheet->cells().shareStrings(m_strings);
     m_sheets.insert(m_sheets.begin() + m_activeIndex, sheet);
     changed();
     return sheet;
@@ -120,6 +122,7 @@ std::shared_ptr<SheetModel> WorkbookModel::appendSheet(const QString& name, Shee
         throw ModelError(QStringLiteral("The sheet name \"%1\" is used by two sheets.").arg(name));
     auto sheet = std::make_shared<SheetModel>(name, std::move(origin));
     sheet->m_workbook = this;
+    sheet->cells().shareStrings(m_strings);
     m_sheets.push_back(sheet);
     return sheet;
 }

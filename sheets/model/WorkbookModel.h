@@ -60,6 +60,9 @@ public:
     const std::shared_ptr<PackageOrigin>& packageOrigin() const { return m_origin; }
     void setPackageOrigin(std::shared_ptr<PackageOrigin> origin) { m_origin = std::move(origin); }
 
+    // The texts of all its sheets' cells; an opened workbook's shared strings come first.
+    const std::shared_ptr<StringTable>& strings() const { return m_strings; }
+
     // The application that holds the workbook, null once it is closed.
     SheetsApplication* application() const { return m_application; }
 
@@ -78,6 +81,7 @@ private:
     int m_activeIndex = 0;
     int m_nextSheetNumber = 1;
     std::shared_ptr<PackageOrigin> m_origin;
+    std::shared_ptr<StringTable> m_strings;
 };
 
 } // namespace tamblor::sheets

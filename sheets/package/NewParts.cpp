@@ -130,20 +130,21 @@ QByteArray worksheet(const SheetModel& sheet, bool selected, const QString& draw
     if (sheet.defaultRowHeight() != units::kDefaultRowHeight)
         xml += " customHeight=\"1\"";
     xml += "/>";
-    if (!sheet.columnWidths().empty()) {
+    if (!sheet.columnWidths().runs().empty()) {
         xml += "<cols>";
-        for (const auto& [column, width] : sheet.columnWidths()) {
-            QByteArray index = QByteArray::number(column + 1);
-            xml += "<col min=\"" + index + "\" max=\"" + index + "\" width=\"" +
-                   number(columnwidth::fromPoints(width)) + "\"" +
-                   (width == 0 ? " hidden=\"1\"" : "") + " customWidth=\"1\"/>";
+        for (const AxisSizes::Run& run : sheet.columnWidths().runs()) {
+            xml += "<col min=\"" + QByteArray::number(run.first + 1) + "\" max=\"" +
+                   QByteArray::number(run.last + 1) + "\" width=\"" +
+                   number(columnwidth::fromPoints(run.size)) + "\"" +
+                   (run.size == 0 ? " hidden=\"1\"" : "") + " customWidth=\"1\"/>";
         }
         xml += "</cols>";
     }
     xml += "<sheetData>";
-    for (const auto& [row, height] : sheet.rowHeights()) {
-        xml += "<row r=\"" + QByteArray::number(row + 1) + "\" ht=\"" + number(height) + "\"" +
-               (height == 0 ? " hidden=\"1\"" : "") + " customHeight=\"1\"/>";
+    for (const AxisSizes::Run& run : sheet.rowHeights().runs()) {
+        for (int row = run.first; row <= run.last; ++row)
+            xml += "<row r=\"" + QByteArray::number(row + 1) + "\" ht=\"" + number(run.size) +
+                   "\"" + (run.size == 0 ? " hidden=\"1\"" : "") + " customHeight=\"1\"/>";
     }
     xml += "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
            "header=\"0.3\" footer=\"0.3\"/>";

@@ -10,6 +10,8 @@
 #include "package/PackageTypes.h"
 #include "package/PartName.h"
 #include "package/Relationships.h"
+#include "package/SharedStrings.h"
+#include "package/WorksheetReader.h"
 #include "package/XmlPart.h"
 
 #include <cstring>
@@ -25,20 +27,6 @@ constexpr qint64 kMediaHead = qint64(1) << 20;
 
 std::int64_t number(const pugi::xml_node& node) {
     return std::strtoll(node.text().get(), nullptr, 10);
-}
-
-// "B3" -> row 2, column 1; nothing for anything else.
-std::optional<CellAddress> parseCell(const QString& reference) {
-    int i = 0, column = 0, row = 0;
-    while (i < reference.size() && reference[i].isLetter() && column <= units::kMaxColumns)
-        column = column * 26 + (reference[i++].toUpper().unicode() - 'A' + 1);
-    int digits = i;
-    while (i < reference.size() && reference[i].isDigit() && row <= units::kMaxRows)
-        row = row * 10 + (reference[i++].unicode() - '0');
-    if (digits == 0 || i == digits || i != reference.size() || column > units::kMaxColumns ||
-        row < 1 || row > units::kMaxRows)
-        return std::nullopt;
-    return CellAddress{row - 1, column - 1};
 }
 
 struct Marker {
@@ -137,6 +125,7 @@ void PackageReader::read(WorkbookModel& into) {
                              ? Relationships(m_zip->read(relsPart, kMaxXmlPart), relsPart)
                              : Relationships();
     pugi::xml_node root = workbook->document_element();
+    readSharedStrings(into, part, rels);
     for (pugi::xml_node node : xml::children(xml::child(root, "sheets"), "sheet")) {
         SheetOrigin origin;
         origin.relationshipId = xml::value(xml::attribute(node, "id"));
@@ -162,55 +151,28 @@ void PackageReader::read(WorkbookModel& into) {
         std::make_shared<OpenedPackage>(m_zip, part, into.activeSheet()->origin().relationshipId));
 }
 
+// Cells refer to shared strings by number, so the workbook's string table starts with them.
+void PackageReader::readSharedStrings(WorkbookModel& into, const QString& workbookPart,
+                                      const Relationships& rels) {
+    const Relationships::Entry* rel = rels.findKind(QStringLiteral("sharedStrings"));
+    if (!rel || rel->external)
+        return;
+    const QString part = partname::resolve(workbookPart, rel->target);
+    if (m_zip->contains(part))
+        sheets::readSharedStrings(m_zip->read(part, kMaxXmlPart), part, *into.strings());
+}
+
 void PackageReader::readWorksheet(SheetModel& sheet, const QString& part) {
-    auto document = xml::parse(m_zip->read(part, kMaxXmlPart), part);
-    pugi::xml_node root = document->document_element();
-    pugi::xml_node format = xml::child(root, "sheetFormatPr");
-    if (pugi::xml_attribute width = format.attribute("defaultColWidth"))
-        sheet.setDefaultColumnWidth(columnwidth::toPoints(width.as_double()));
-    else if (pugi::xml_attribute base = format.attribute("baseColWidth"))
-        sheet.setDefaultColumnWidth(columnwidth::pointsFromBaseWidth(base.as_double()));
-    if (pugi::xml_attribute height = format.attribute("defaultRowHeight"))
-        sheet.setDefaultRowHeight(std::clamp(height.as_double(), 0.0, 409.5));
-    for (pugi::xml_node cols : xml::children(root, "cols")) {
-        for (pugi::xml_node col : xml::children(cols, "col")) {
-            int first = std::clamp(col.attribute("min").as_int(1), 1, units::kMaxColumns);
-            int last = std::clamp(col.attribute("max").as_int(first), first, units::kMaxColumns);
-            double points = col.attribute("hidden").as_bool()
-                                ? 0.0
-                                : columnwidth::toPoints(col.attribute("width").as_double());
-            if (last - first > 256 && points == sheet.defaultColumnWidth())
-                continue; // a style run over the rest of the sheet changes no width
-            for (int column = first; column <= last; ++column)
-                sheet.setColumnWidth(column - 1, points);
-        }
-    }
-    int rowNumber = 0;
-    for (pugi::xml_node row : xml::children(xml::child(root, "sheetData"), "row")) {
-        rowNumber = row.attribute("r").as_int(rowNumber + 1);
-        if (rowNumber < 1 || rowNumber > units::kMaxRows)
-            throw ModelError(QStringLiteral("The sheet \"%1\" is damaged: it has a row number %2.")
-                                 .arg(sheet.name())
-                                 .arg(rowNumber));
-        if (row.attribute("hidden").as_bool())
-            sheet.setRowHeight(rowNumber - 1, 0.0);
-        else if (pugi::xml_attribute height = row.attribute("ht"))
-            sheet.setRowHeight(rowNumber - 1, std::clamp(height.as_double(), 0.0, 409.5));
-    }
-    pugi::xml_node view = xml::child(xml::child(root, "sheetViews"), "sheetView");
-    for (pugi::xml_node selection : xml::children(view, "selection")) {
-        if (auto cell = parseCell(xml::value(selection.attribute("activeCell"))))
-            sheet.setActiveCell(*cell);
-    }
-    if (pugi::xml_node drawing = xml::child(root, "drawing")) {
-        QString relsPart = partname::relationshipsOf(part);
-        if (!m_zip->contains(relsPart))
-            return;
-        Relationships rels(m_zip->read(relsPart, kMaxXmlPart), relsPart);
-        const Relationships::Entry* rel = rels.find(xml::value(xml::attribute(drawing, "id")));
-        if (rel && !rel->external)
-            readDrawing(sheet, partname::resolve(part, rel->target));
-    }
+    const QString drawingId = WorksheetReader(m_zip->read(part, kMaxXmlPart), part).readInto(sheet);
+    if (drawingId.isEmpty())
+        return;
+    QString relsPart = partname::relationshipsOf(part);
+    if (!m_zip->contains(relsPart))
+        return;
+    Relationships rels(m_zip->read(relsPart, kMaxXmlPart), relsPart);
+    const Relationships::Entry* rel = rels.find(drawingId);
+    if (rel && !rel->external)
+        readDrawing(sheet, partname::resolve(part, rel->target));
 }
 
 void PackageReader::readDrawing(SheetModel& sheet, const QString& part) {
