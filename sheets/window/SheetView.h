@@ -1,8 +1,10 @@
 #pragma once
 
 #include "PicturePreviews.h"
+#include "window/HeaderLabels.h"
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <memory>
 
 namespace tamblor::sheets {
@@ -14,8 +16,9 @@ namespace tamblor::sheets::window {
 // The name of a 0-based column: "A" .. "Z", "AA", ...
 QString columnName(int column);
 
-// One sheet drawn as a spreadsheet: the cell grid under column letters and row numbers, and
-// every picture at its position and size, at the chosen zoom.
+// One sheet drawn as a spreadsheet: the cell grid with the cells' values under column letters
+// and row numbers, and every picture at its position and size, at the chosen zoom. Only what is
+// on screen is drawn, so a sheet of 100,000 rows scrolls as lightly as a small one.
 class SheetView final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -33,8 +36,17 @@ public:
     QRectF toViewport(const QRectF& points) const;
     PicturePreviews& previews() { return m_previews; }
 
-    static constexpr int kHeaderHeight = 20;
-    static constexpr int kHeaderWidth = 44;
+    // The header bands follow the zoom; the row numbers' band is as wide as the longest number
+    // on screen.
+    int headerHeight() const;
+    int headerWidth() const;
+    // The row numbers and column letters drawn now, with their cells on screen.
+    struct Label {
+        QString text;
+        QRectF cell;
+    };
+    std::vector<Label> rowLabels() const;
+    std::vector<Label> columnLabels() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,11 +56,18 @@ private:
     double pixelsPerPoint() const;
     void updateScrollRanges();
     void paintGrid(QPainter& painter);
+    void paintCells(QPainter& painter);
     void paintPictures(QPainter& painter);
     void paintHeaders(QPainter& painter);
+    int firstVisibleRow() const;
+    int lastVisibleRow() const;
+    int firstVisibleColumn() const;
+    int lastVisibleColumn() const;
 
     std::shared_ptr<SheetModel> m_sheet;
     double m_zoom = 1.0;
+    QFont m_headerFont;
+    QFont m_cellFont;
     PicturePreviews m_previews;
 };
 
