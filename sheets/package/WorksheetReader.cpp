@@ -56,7 +56,7 @@ QString WorksheetReader::readInto(SheetModel& sheet) {
     while (m_xml->next()) {
         if (!m_xml->isStart() || m_xml->depth() != 2)
             continue;
-        const QStringView name = m_xml->name();
+        const QLatin1StringView name = m_xml->name();
         if (name == "sheetFormatPr"_L1)
             readFormat(sheet);
         else if (name == "cols"_L1)
@@ -67,7 +67,7 @@ QString WorksheetReader::readInto(SheetModel& sheet) {
             readView(sheet);
             viewRead = true;
         } else if (name == "drawing"_L1)
-            drawingId = m_xml->attribute("id"_L1).toString();
+            drawingId = m_xml->attribute("id"_L1);
     }
     return drawingId;
 }
@@ -92,7 +92,7 @@ void WorksheetReader::readColumns(SheetModel& sheet) {
         first = std::clamp(ok ? first : 1, 1, units::kMaxColumns);
         int last = m_xml->attribute("max"_L1).toInt(&ok);
         last = std::clamp(ok ? last : first, first, units::kMaxColumns);
-        const QStringView hidden = m_xml->attribute("hidden"_L1);
+        const QString hidden = m_xml->attribute("hidden"_L1);
         const double points = hidden == "1"_L1 || hidden == "true"_L1
                                   ? 0.0
                                   : columnwidth::toPoints(m_xml->attribute("width"_L1).toDouble());
@@ -113,7 +113,7 @@ void WorksheetReader::readRows(SheetModel& sheet) {
             throw ModelError(QStringLiteral("The sheet \"%1\" is damaged: it has a row number %2.")
                                  .arg(sheet.name())
                                  .arg(row));
-        const QStringView hidden = m_xml->attribute("hidden"_L1);
+        const QString hidden = m_xml->attribute("hidden"_L1);
         const double height = m_xml->attribute("ht"_L1).toDouble(&ok);
         if (hidden == "1"_L1 || hidden == "true"_L1)
             sheet.setRowHeight(row - 1, 0.0);
@@ -140,7 +140,7 @@ void WorksheetReader::readRow(SheetModel& sheet, int row) {
 }
 
 void WorksheetReader::readCell(SheetModel& sheet, int row, int column) {
-    const QString type = m_xml->attribute("t"_L1).toString();
+    const QString type = m_xml->attribute("t"_L1);
     const int depth = m_xml->depth();
     std::optional<QString> value;
     while (m_xml->next() && !(m_xml->isEnd() && m_xml->depth() < depth)) {
