@@ -6,6 +6,8 @@
 #include "window/WorkbookWindow.h"
 
 #include <QAction>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 namespace tamblor::sheets::app {
@@ -100,6 +102,14 @@ bool SheetsProcess::testMember(protocol::Member member, const QList<automation::
         result = m_scripted->log().join(QLatin1Char('\n'));
     } else if (member == protocol::Member::TestWindowState) {
         result = windowState();
+    } else if (member == protocol::Member::TestGrabWindow) {
+        // What the display shows of the window, as a PNG file.
+        if (!m_window)
+            throw automation::Fault(QStringLiteral("The window is not shown."));
+        m_window->refresh();
+        QScreen* screen = m_window->screen();
+        if (!screen || !screen->grabWindow(m_window->winId()).save(text(0), "PNG"))
+            throw automation::Fault(QStringLiteral("The window could not be grabbed."));
     } else if (member == protocol::Member::TestTrigger) {
         if (!m_window)
             throw automation::Fault(QStringLiteral("The window is not shown."));

@@ -9,7 +9,7 @@ namespace tamblor::sheets::protocol {
 namespace {
 
 // The one table of member names, shared by both ends of the connection.
-constexpr std::array<std::pair<Member, std::string_view>, 36> kMembers{{
+constexpr std::array<std::pair<Member, std::string_view>, 37> kMembers{{
     {Member::Default, ""},
     {Member::Name, "Name"},
     {Member::DisplayAlerts, "DisplayAlerts"},
@@ -46,13 +46,14 @@ constexpr std::array<std::pair<Member, std::string_view>, 36> kMembers{{
     {Member::TestDialogLog, "TestDialogLog"},
     {Member::TestWindowState, "TestWindowState"},
     {Member::TestTrigger, "TestTrigger"},
+    {Member::TestGrabWindow, "TestGrabWindow"},
 }};
 
 constexpr bool tableFollowsTheEnum() {
     for (size_t i = 0; i < kMembers.size(); ++i)
         if (size_t(kMembers[i].first) != i)
             return false;
-    return size_t(Member::TestTrigger) + 1 == kMembers.size();
+    return size_t(Member::TestGrabWindow) + 1 == kMembers.size();
 }
 static_assert(tableFollowsTheEnum(), "one row per member, in the enum's order");
 

@@ -47,6 +47,7 @@ enum class Member {
     TestDialogLog,
     TestWindowState,
     TestTrigger,
+    TestGrabWindow,
 };
 
 // The name of a member as the object model spells it.

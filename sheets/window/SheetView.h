@@ -47,6 +47,7 @@ public:
     };
     std::vector<Label> rowLabels() const;
     std::vector<Label> columnLabels() const;
+    const QFont& headerFont() const { return m_headerFont; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

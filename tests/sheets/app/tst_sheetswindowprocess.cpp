@@ -1,6 +1,7 @@
 // The built-in application's window in a real X server: shown when made visible, saved through
 // Save As, read back by LibreOffice, and asking before it closes with unsaved changes.
 #include "../../engine/builtin/SheetsProcessFixture.h"
+#include "../package/CellsWorkbook.h"
 
 #include "engine/AutomationError.h"
 
@@ -53,6 +54,7 @@ private slots:
     void init();
     void cleanup();
     void theWindowShowsTheWorkbookAndSavesItThroughSaveAs();
+    void theWindowShowsAnOpenedWorkbooksValues();
 
 private:
     QString call(Member member, std::initializer_list<sheets::protocol::Value> arguments = {});
@@ -154,6 +156,54 @@ void TestSheetsWindowProcess::theWindowShowsTheWorkbookAndSavesItThroughSaveAs()
         // The process may end before its answer is read.
     }
     QVERIFY(testing::waitUntilGone(pid));
+}
+
+// A workbook made elsewhere: its table shows, at its row heights and column widths. The
+// screenshot stays in the test's folder (screenshots/cells.png) to be looked at.
+void TestSheetsWindowProcess::theWindowShowsAnOpenedWorkbooksValues() {
+    QByteArray data = "<cols><col min=\"1\" max=\"1\" width=\"24\" customWidth=\"1\"/>"
+                      "<col min=\"2\" max=\"4\" width=\"13\" customWidth=\"1\"/></cols>"
+                      "<sheetData><row r=\"1\" ht=\"24\" customHeight=\"1\">"
+                      "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                      "<c r=\"C1\" t=\"s\"><v>2</v></c><c r=\"D1\" t=\"s\"><v>3</v></c></row>";
+    const char* fruit[] = {"Apples", "Pears", "Plums", "Cherries", "Quinces"};
+    for (int r = 2; r <= 6; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        data += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>" + fruit[r - 2] +
+                "</t></is></c><c r=\"B" + n + "\"><v>" + QByteArray::number(r * 12.5) +
+                "</v></c><c r=\"C" + n + "\" t=\"b\"><v>" + QByteArray::number(r % 2) +
+                "</v></c><c r=\"D" + n + "\"><f>B" + n + "*2</f><v>" + QByteArray::number(r * 25) +
+                "</v></c></row>";
+    }
+    data += "<row r=\"8\"><c r=\"A8\" t=\"inlineStr\"><is><t>A note that runs on over the "
+            "empty cells beside it</t></is></c></row><row r=\"9\"><c r=\"A9\"><v>1E+20</v>"
+            "</c><c r=\"B9\" t=\"s\"><v>4</v></c><c r=\"C9\" t=\"e\"><v>#DIV/0!</v></c>"
+            "</row></sheetData>";
+    const QString path = m_files->filePath(QStringLiteral("fruit.xlsx"));
+    QVERIFY(cellsworkbook::write(path, {cellsworkbook::sheetPart(data)},
+                                 "<si><t>Fruit</t></si><si><t>Price</t></si><si><t>In stock</t>"
+                                 "</si><si><t>Twice</t></si><si><t>00123</t></si>"));
+    auto instance = m_processes->start();
+    m_channel = instance.channel;
+    auto app = instance.application;
+    app->setDisplayAlerts(false);
+    app->workbooks()->open(path);
+    app->setVisible(true);
+    QVERIFY(waitForWindow(QStringLiteral("fruit.xlsx - Tamblor Sheets")) != 0);
+    QDir().mkpath(QStringLiteral("screenshots"));
+    const QString shot = QDir::current().absoluteFilePath(QStringLiteral("screenshots/cells.png"));
+    QFile::remove(shot);
+    QTest::qWait(500); // the first paint reaches the display
+    call(Member::TestGrabWindow, {shot});
+    const QImage image(shot);
+    QVERIFY2(!image.isNull(), "no screenshot");
+    // The values are drawn: the table's area, right of the row numbers, holds text.
+    int dark = 0;
+    for (int y = 0; y < image.height() / 3; ++y)
+        for (int x = 60; x < image.width() / 2; ++x)
+            dark += qGray(image.pixel(x, y)) < 0x60;
+    QVERIFY2(dark > 500, qPrintable(QString::number(dark)));
+    qInfo("screenshot %s: %d dark pixels in the table's area", qPrintable(shot), dark);
 }
 
 QTEST_MAIN(TestSheetsWindowProcess)

@@ -5,6 +5,7 @@
 #include "window/SheetView.h"
 #include "window/WorkbookWindow.h"
 
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,12 +25,17 @@ private slots:
     void clickingATabActivatesItsSheet();
     void picturesAreDrawnAtTheirPositionAndSize();
     void zoomScalesTheSheet();
+    void cellValuesAreDrawnInTheirCells();
+    void headerLabelsDoNotOverlapAndAreDark_data();
+    void headerLabelsDoNotOverlapAndAreDark();
     void previewsAreDecodedAtTheSizeShown();
     void previewsOfPicturesNoLongerShownAreDropped();
     void closingWithUnsavedChangesAsks();
 
 private:
     QString picture(const QString& name, QSize pixels, QColor colour);
+    // Pixels darker than the grid and the header band inside the rectangle.
+    static int darkPixels(const QImage& shot, const QRectF& rect);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<XlsxStorage> m_storage;
@@ -135,6 +141,89 @@ void TestWorkbookWindow::zoomScalesTheSheet() {
     QCOMPARE(view.toViewport(QRectF(0, 0, 30, 15)).size(), QSizeF(80, 40));
     view.setZoom(100.0);
     QCOMPARE(view.zoom(), 4.0);
+}
+
+int TestWorkbookWindow::darkPixels(const QImage& shot, const QRectF& rect) {
+    int count = 0;
+    const QRect inside = rect.toAlignedRect().intersected(shot.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += qGray(shot.pixel(x, y)) < 0x70;
+    return count;
+}
+
+void TestWorkbookWindow::cellValuesAreDrawnInTheirCells() {
+    auto sheet = m_application->activeSheet();
+    CellStore& cells = sheet->cells();
+    cells.setText(1, 1, u"Name");                      // B2
+    cells.setNumber(2, 2, u"1.5");                     // C3
+    cells.setBoolean(3, 1, true);                      // B4
+    cells.setText(5, 0, u"A long title that runs on"); // A6, over B6 and C6
+    cells.setText(6, 0, u"A long title stopped");      // A7, stopped by B7
+    cells.setNumber(6, 1, u"7");
+    m_window->refresh();
+    window::SheetView& view = m_window->sheetView();
+    const QImage shot = view.viewport()->grab().toImage();
+    const auto cell = [&](int row, int column) {
+        return view
+            .toViewport(QRectF(sheet->columnLeft(column), sheet->rowTop(row),
+                               sheet->columnWidth(column), sheet->rowHeight(row)))
+            .adjusted(1, 1, -1, -1);
+    };
+    QVERIFY(darkPixels(shot, cell(1, 1)) > 10);
+    QVERIFY(darkPixels(shot, cell(2, 2)) > 10);
+    QVERIFY(darkPixels(shot, cell(3, 1)) > 10);
+    QCOMPARE(darkPixels(shot, cell(1, 2)), 0);  // C2 is empty
+    QVERIFY(darkPixels(shot, cell(5, 1)) > 10); // the title runs on over empty cells
+    // Beside a value the title stops at its cell's edge: B7 shows only its "7", on the right.
+    const QRectF b7 = cell(6, 1);
+    QCOMPARE(darkPixels(shot, QRectF(b7.topLeft(), QSizeF(b7.width() / 2, b7.height()))), 0);
+    QVERIFY(darkPixels(shot, b7) > 3);
+}
+
+void TestWorkbookWindow::headerLabelsDoNotOverlapAndAreDark_data() {
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("at 25 %") << 0.25;
+    QTest::newRow("at 50 %") << 0.5;
+    QTest::newRow("at 100 %") << 1.0;
+    QTest::newRow("at 200 %") << 2.0;
+}
+
+void TestWorkbookWindow::headerLabelsDoNotOverlapAndAreDark() {
+    QFETCH(double, zoom);
+    auto sheet = m_application->activeSheet();
+    sheet->cells().setNumber(99'999, 30, u"1"); // the sheet reaches row 100000
+    m_window->resize(900, 700);
+    m_window->refresh();
+    window::SheetView& view = m_window->sheetView();
+    view.setZoom(zoom);
+    view.verticalScrollBar()->setValue(
+        int(sheet->rowTop(99'950) * zoom / 0.75)); // six-digit row numbers
+    QVERIFY(view.headerFont().pixelSize() >= window::headerlabels::kMinimumFontPixels);
+    const QFontMetricsF metrics(view.headerFont());
+    const QImage shot = view.viewport()->grab().toImage();
+    const auto rows = view.rowLabels();
+    QVERIFY(rows.size() > 3);
+    double lastBottom = -1e9;
+    for (const auto& label : rows) {
+        const double centre = label.cell.center().y();
+        QVERIFY2(centre - metrics.capHeight() / 2 > lastBottom,
+                 qPrintable(label.text + QStringLiteral(" overlaps the number above it")));
+        lastBottom = centre + metrics.capHeight() / 2;
+        QVERIFY2(metrics.horizontalAdvance(label.text) <= view.headerWidth(),
+                 qPrintable(label.text + QStringLiteral(" is wider than its band")));
+    }
+    double lastRight = -1e9;
+    for (const auto& label : view.columnLabels()) {
+        const double half = metrics.horizontalAdvance(label.text) / 2;
+        QVERIFY2(label.cell.center().x() - half > lastRight,
+                 qPrintable(label.text + QStringLiteral(" overlaps the letters before it")));
+        lastRight = label.cell.center().x() + half;
+    }
+    // The labels are dark on the light band.
+    const auto& label = rows[rows.size() / 2];
+    QVERIFY(darkPixels(shot, QRectF(0, label.cell.center().y() - metrics.height() / 2,
+                                    view.headerWidth(), metrics.height())) > 5);
 }
 
 void TestWorkbookWindow::previewsAreDecodedAtTheSizeShown() {
