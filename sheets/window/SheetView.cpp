@@ -67,6 +67,7 @@ void SheetView::setSheet(std::shared_ptr<SheetModel> sheet) {
 void SheetView::setZoom(double zoom) {
     m_zoom = std::clamp(zoom, 0.25, 4.0);
     m_headerFont.setPixelSize(headerlabels::fontPixels(m_zoom));
+    m_bandDigits = 0; // the band's width is measured again in the new font
     m_cellFont.setPixelSize(std::max(1, int(std::lround(kCellFontPixels * m_zoom))));
     sheetChanged();
 }
@@ -87,8 +88,13 @@ int SheetView::headerHeight() const {
 int SheetView::headerWidth() const {
     const int last = m_sheet ? lastVisibleRow() + 1 : 1;
     const int digits = std::max(3, int(QString::number(last).size()));
-    return int(std::ceil(QFontMetricsF(m_headerFont).horizontalAdvance(QString(digits, u'8')))) +
-           10;
+    if (digits != m_bandDigits) {
+        m_bandDigits = digits;
+        m_bandWidth =
+            int(std::ceil(QFontMetricsF(m_headerFont).horizontalAdvance(QString(digits, u'8')))) +
+            10;
+    }
+    return m_bandWidth;
 }
 
 QRectF SheetView::toViewport(const QRectF& points) const {

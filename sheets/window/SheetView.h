@@ -69,6 +69,9 @@ private:
     double m_zoom = 1.0;
     QFont m_headerFont;
     QFont m_cellFont;
+    // The row numbers' band width for numbers of so many digits.
+    mutable int m_bandDigits = 0;
+    mutable int m_bandWidth = 0;
     PicturePreviews m_previews;
 };
 
