@@ -94,7 +94,8 @@ public:
     GridPosition columnAt(double x) const;
     GridPosition rowAt(double y) const;
 
-    // The cells' values.
+    // The cells' values. Changing them through the store does not mark the workbook changed:
+    // it is how the package reader fills an opened sheet.
     const CellStore& cells() const { return m_cells; }
     CellStore& cells() { return m_cells; }
 

@@ -204,6 +204,8 @@ void TestWorkbookWindow::headerLabelsDoNotOverlapAndAreDark() {
     const QImage shot = view.viewport()->grab().toImage();
     const auto rows = view.rowLabels();
     QVERIFY(rows.size() > 3);
+    // The sheet scrolls as far as its last value.
+    QVERIFY2(rows.front().text.toInt() >= 99'950, qPrintable(rows.front().text));
     double lastBottom = -1e9;
     for (const auto& label : rows) {
         const double centre = label.cell.center().y();
