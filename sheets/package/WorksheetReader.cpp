@@ -173,7 +173,7 @@ void WorksheetReader::readCell(SheetModel& sheet, int row, int column) {
     }
 }
 
-// The active cell of the sheet's first view (its last selection, as before).
+// The active cell of the sheet's first view.
 void WorksheetReader::readView(SheetModel& sheet) {
     const int depth = m_xml->depth();
     bool inFirstView = false, firstViewSeen = false;
@@ -182,6 +182,11 @@ void WorksheetReader::readView(SheetModel& sheet) {
             inFirstView = !firstViewSeen;
             firstViewSeen = true;
         } else if (inFirstView && m_xml->isStart("selection"_L1) && m_xml->depth() == depth + 2) {
+            // A frozen or split sheet keeps a selection per pane; the sheet's own active cell
+            // is its top-left pane's.
+            const QString pane = m_xml->attribute("pane"_L1);
+            if (!pane.isEmpty() && pane != "topLeft"_L1)
+                continue;
             if (auto cell = parseCell(m_xml->attribute("activeCell"_L1)))
                 sheet.setActiveCell(*cell);
         } else if (m_xml->isEnd() && m_xml->depth() == depth) {

@@ -148,6 +148,18 @@ private slots:
         QCOMPARE(m_sheet->columnLeft(5) - m_sheet->columnLeft(4), m_sheet->columnWidth(4));
     }
 
+    void theActiveCellIsTheTopLeftPanes() {
+        WorksheetReader(worksheet("<sheetViews><sheetView workbookViewId=\"0\"><pane ySplit=\"3\" "
+                                  "topLeftCell=\"A4\" activePane=\"bottomLeft\" "
+                                  "state=\"frozen\"/><selection activeCell=\"B2\"/><selection "
+                                  "pane=\"bottomLeft\" activeCell=\"A4\"/></sheetView>"
+                                  "<sheetView workbookViewId=\"1\"><selection activeCell=\"H9\"/>"
+                                  "</sheetView></sheetViews><sheetData/>"),
+                        QStringLiteral("xl/worksheets/sheet1.xml"))
+            .readInto(*m_sheet);
+        QCOMPARE(m_sheet->activeCell(), (CellAddress{1, 1}));
+    }
+
     void returnsTheDrawingsRelationship() {
         const QString id = WorksheetReader(worksheet("<sheetData/><drawing r:id=\"rId7\"/>"),
                                            QStringLiteral("xl/worksheets/sheet1.xml"))
