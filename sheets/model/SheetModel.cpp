@@ -59,6 +59,7 @@ void SheetModel::setName(const QString& name) {
     if (name == m_name)
         return;
     m_name = name;
+    m_workbook->namesChanged();
     changed();
 }
 

@@ -33,11 +33,13 @@ std::shared_ptr<SheetModel> WorkbookModel::sheet(int number) const {
 }
 
 std::shared_ptr<SheetModel> WorkbookModel::findSheet(const QString& name) const {
-    for (const auto& sheet : m_sheets) {
-        if (sheet->name().compare(name, Qt::CaseInsensitive) == 0)
-            return sheet;
+    if (m_byNameStale) {
+        m_byName.clear();
+        for (const auto& sheet : m_sheets)
+            m_byName.insert(sheet->name().toCaseFolded(), sheet);
+        m_byNameStale = false;
     }
-    return nullptr;
+    return m_byName.value(name.toCaseFolded());
 }
 
 int WorkbookModel::sheetNumber(const SheetModel& sheet) const {
@@ -76,6 +78,7 @@ std::shared_ptr<SheetModel> WorkbookModel::addSheet() {
     auto sheet = std::make_shared<SheetModel>(nextSheetName());
     sheet->m_workbook = this;
     m_sheets.insert(m_sheets.begin() + m_activeIndex, sheet);
+    namesChanged();
     changed();
     return sheet;
 }
@@ -94,6 +97,7 @@ void WorkbookModel::deleteSheet(const SheetModel& sheet) {
     int index = number - 1;
     m_sheets[static_cast<size_t>(index)]->m_workbook = nullptr;
     m_sheets.erase(m_sheets.begin() + index);
+    namesChanged();
     if (index < m_activeIndex || m_activeIndex >= sheetCount())
         --m_activeIndex;
     changed();
@@ -121,6 +125,8 @@ std::shared_ptr<SheetModel> WorkbookModel::appendSheet(const QString& name, Shee
     auto sheet = std::make_shared<SheetModel>(name, std::move(origin));
     sheet->m_workbook = this;
     m_sheets.push_back(sheet);
+    if (!m_byNameStale)
+        m_byName.insert(name.toCaseFolded(), sheet);
     return sheet;
 }
 
