@@ -13,6 +13,9 @@
 #include "package/XmlPart.h"
 
 #include <cstring>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 namespace tamblor::sheets {
 
@@ -90,6 +93,44 @@ Placement place(const SheetModel& sheet, const pugi::xml_node& anchor) {
         at.height = units::emuToPoints(extent.attribute("cy").as_llong());
     }
     return at;
+}
+
+// Later <col> elements win where ranges overlap. Each column takes its width once, from the last
+// range that holds it, so thousands of full-width ranges cost no more than one.
+void readColumns(SheetModel& sheet, const pugi::xml_node& root) {
+    struct Range {
+        int first, last;
+        double points;
+    };
+    std::vector<Range> ranges;
+    for (pugi::xml_node cols : xml::children(root, "cols")) {
+        for (pugi::xml_node col : xml::children(cols, "col")) {
+            int first = std::clamp(col.attribute("min").as_int(1), 1, units::kMaxColumns);
+            int last = std::clamp(col.attribute("max").as_int(first), first, units::kMaxColumns);
+            double points = col.attribute("hidden").as_bool()
+                                ? 0.0
+                                : columnwidth::toPoints(col.attribute("width").as_double());
+            ranges.push_back({first - 1, last - 1, points});
+        }
+    }
+    // next[c]: the first column at or after c that no later range has set yet.
+    std::vector<int> next(units::kMaxColumns + 1);
+    std::iota(next.begin(), next.end(), 0);
+    auto unset = [&](int column) {
+        int root = column;
+        while (next[size_t(root)] != root)
+            root = next[size_t(root)];
+        while (next[size_t(column)] != root)
+            column = std::exchange(next[size_t(column)], root);
+        return root;
+    };
+    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
+        for (int column = unset(range->first); column <= range->last; column = unset(column + 1)) {
+            if (range->points != sheet.defaultColumnWidth())
+                sheet.setColumnWidth(column, range->points);
+            next[size_t(column)] = column + 1;
+        }
+    }
 }
 
 } // namespace
@@ -172,19 +213,7 @@ void PackageReader::readWorksheet(SheetModel& sheet, const QString& part) {
         sheet.setDefaultColumnWidth(columnwidth::pointsFromBaseWidth(base.as_double()));
     if (pugi::xml_attribute height = format.attribute("defaultRowHeight"))
         sheet.setDefaultRowHeight(std::clamp(height.as_double(), 0.0, 409.5));
-    for (pugi::xml_node cols : xml::children(root, "cols")) {
-        for (pugi::xml_node col : xml::children(cols, "col")) {
-            int first = std::clamp(col.attribute("min").as_int(1), 1, units::kMaxColumns);
-            int last = std::clamp(col.attribute("max").as_int(first), first, units::kMaxColumns);
-            double points = col.attribute("hidden").as_bool()
-                                ? 0.0
-                                : columnwidth::toPoints(col.attribute("width").as_double());
-            if (last - first > 256 && points == sheet.defaultColumnWidth())
-                continue; // a style run over the rest of the sheet changes no width
-            for (int column = first; column <= last; ++column)
-                sheet.setColumnWidth(column - 1, points);
-        }
-    }
+    readColumns(sheet, root);
     int rowNumber = 0;
     for (pugi::xml_node row : xml::children(xml::child(root, "sheetData"), "row")) {
         rowNumber = row.attribute("r").as_int(rowNumber + 1);
@@ -197,8 +226,13 @@ void PackageReader::readWorksheet(SheetModel& sheet, const QString& part) {
         else if (pugi::xml_attribute height = row.attribute("ht"))
             sheet.setRowHeight(rowNumber - 1, std::clamp(height.as_double(), 0.0, 409.5));
     }
+    // The sheet's own active cell is its top-left pane's; a frozen or split sheet keeps one more
+    // per pane, the cell last used in that pane.
     pugi::xml_node view = xml::child(xml::child(root, "sheetViews"), "sheetView");
     for (pugi::xml_node selection : xml::children(view, "selection")) {
+        QString pane = xml::value(selection.attribute("pane"));
+        if (!pane.isEmpty() && pane != QLatin1String("topLeft"))
+            continue;
         if (auto cell = parseCell(xml::value(selection.attribute("activeCell"))))
             sheet.setActiveCell(*cell);
     }
