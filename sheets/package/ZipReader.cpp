@@ -2,6 +2,7 @@
 
 #include "model/ModelError.h"
 #include "package/CompoundFile.h"
+#include "package/ZipEntryDevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -242,6 +243,25 @@ qint64 ZipReader::readAt(qint64 index, qint64 offset, char* into, qint64 length)
     }
     zip_fclose(file);
     return done;
+}
+
+} // namespace tamblor::sheets
+
+namespace tamblor::sheets {
+
+std::unique_ptr<QIODevice> ZipReader::openEntry(const QString& part) const {
+    qint64 index = indexOf(part);
+    return index < 0 ? nullptr : openEntry(index);
+}
+
+std::unique_ptr<QIODevice> ZipReader::openEntry(qint64 index) const {
+    qint64 size = uncompressedSize(index);
+    if (size < 0)
+        return nullptr;
+    auto device = std::make_unique<ZipEntryDevice>(shared_from_this(), index, size);
+    if (!device->isOpen())
+        return nullptr;
+    return device;
 }
 
 } // namespace tamblor::sheets
