@@ -44,29 +44,59 @@ void Budget::element(int depth, qint64 attributes) {
                    .arg(Limits::kMaxTreeBytes >> 20));
 }
 
+void Budget::scan(const QByteArray& bytes) {
+    forEachTag(bytes, [this](const Tag& tag) {
+        if (tag.start)
+            element(tag.depth, tag.attributes);
+        return true;
+    });
+}
+
+std::string_view localPart(std::string_view name) {
+    size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
 // Markup cannot hold a bare '<' outside comments, CDATA and processing instructions, so each
 // other '<' opens a tag.
-void Budget::scan(const QByteArray& bytes) {
-    const char* p = bytes.constData();
+void forEachTag(const QByteArray& bytes, const std::function<bool(const Tag&)>& visit) {
+    const char* base = bytes.constData();
+    const char* p = base;
     const char* end = p + bytes.size();
     int depth = 0;
+    auto nameFrom = [&](const char* from) {
+        const char* stop = from;
+        while (stop < end && !std::strchr(" \t\r\n/>", *stop))
+            ++stop;
+        return std::string_view(from, size_t(stop - from));
+    };
     while (p < end && (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))))) {
+        const char* open = p;
         if (++p >= end)
             break;
         std::string_view rest(p, size_t(end - p));
+        Tag tag;
+        tag.begin = open - base;
         if (*p == '/') {
+            tag.start = false;
+            tag.name = nameFrom(p + 1);
+            tag.depth = depth;
             depth = std::max(0, depth - 1);
             p = after(p, end, ">");
         } else if (rest.starts_with("!--")) {
             p = after(p, end, "-->");
+            continue;
         } else if (rest.starts_with("![CDATA[")) {
             p = after(p, end, "]]>");
+            continue;
         } else if (*p == '?') {
             p = after(p, end, "?>");
+            continue;
         } else if (*p == '!') {
             p = after(p, end, ">");
+            continue;
         } else {
-            qint64 attributes = 0;
+            tag.name = nameFrom(p);
             char quote = 0;
             while (p < end && (quote || *p != '>')) {
                 if (quote && *p == quote)
@@ -74,13 +104,19 @@ void Budget::scan(const QByteArray& bytes) {
                 else if (!quote && (*p == '"' || *p == '\''))
                     quote = *p;
                 else if (!quote && *p == '=')
-                    ++attributes;
+                    ++tag.attributes;
                 ++p;
             }
-            element(depth + 1, attributes);
-            if (p < end && p[-1] != '/')
+            tag.empty = p < end && p[-1] == '/';
+            tag.depth = depth + 1;
+            if (!tag.empty)
                 ++depth;
+            if (p < end)
+                ++p;
         }
+        tag.end = p - base;
+        if (!visit(tag))
+            return;
     }
 }
 

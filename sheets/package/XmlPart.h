@@ -4,12 +4,34 @@
 #include <QString>
 #include <pugixml.hpp>
 
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // XML parts of a package through pugixml. pugixml does not resolve namespaces, so elements are
 // found by their local name and prefixes are looked up from the declarations.
 namespace tamblor::sheets::xml {
+
+// One tag met by forEachTag: a start tag (`empty` when it closes itself) or an end tag, with its
+// qualified name and its bytes [begin, end) from '<' to after '>'.
+struct Tag {
+    bool start = true;
+    bool empty = false;
+    int depth = 0; // the root element is 1, for its start and its end tag
+    std::string_view name;
+    qsizetype begin = 0, end = 0;
+    // Attributes counted in a start tag.
+    qint64 attributes = 0;
+};
+
+// Walks the tags of a part's UTF-8 bytes without building anything, skipping comments, CDATA,
+// processing instructions and declarations; stops when `visit` returns false. Markup is not
+// checked beyond what finding the tags needs.
+void forEachTag(const QByteArray& bytes, const std::function<bool(const Tag&)>& visit);
+
+// The local part of a qualified name ("x:sheetView" -> "sheetView").
+std::string_view localPart(std::string_view name);
 
 // What reading one part may cost: far more than any real workbook's part, far less than a part
 // made to exhaust memory (a few hundred MB of tiny elements would take many GB as a tree).
