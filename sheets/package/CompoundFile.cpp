@@ -94,7 +94,14 @@ private:
     void readDifat(std::uint32_t sector, std::uint32_t count) {
         std::vector<unsigned char> bytes;
         const int perSector = int(m_sectorSize / 4) - 1;
-        for (std::uint32_t n = 0; n < count && sector <= kLastRegular && inFile(sector); ++n) {
+        // The header's count is not trusted: a chain ends at a sector met before, and the
+        // table never lists more sectors than the file has.
+        const qint64 sectors = m_size / m_sectorSize;
+        QSet<std::uint32_t> seen;
+        for (std::uint32_t n = 0; n < count && sector <= kLastRegular && inFile(sector) &&
+                                  !seen.contains(sector) && qint64(m_fat.size()) <= sectors;
+             ++n) {
+            seen.insert(sector);
             if (!readSector(sector, bytes))
                 return;
             for (int i = 0; i < perSector; ++i) {

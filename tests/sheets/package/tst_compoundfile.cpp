@@ -30,7 +30,10 @@ QByteArray directoryEntry(const QString& name, int type) {
 // A compound file with 512-byte sectors: sector 0 holds the allocation table, the directory
 // starts at sector 1 and runs through `directorySectors` sectors chained in order (or back onto
 // itself when `loop`), four entries per sector.
-QByteArray compoundFile(const QStringList& names, int directorySectors, bool loop = false) {
+// With `difatLoop`, the header also names a sector of the allocation table's list (DIFAT) that
+// names itself as the next one, and claims 2^32 - 1 such sectors.
+QByteArray compoundFile(const QStringList& names, int directorySectors, bool loop = false,
+                        bool difatLoop = false) {
     QByteArray header(512, '\0');
     header.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
     putLe(header, 0x18, 0x3E, 2);
@@ -51,7 +54,14 @@ QByteArray compoundFile(const QStringList& names, int directorySectors, bool loo
     for (const QString& name : names)
         directory += directoryEntry(name, 2);
     directory.resize(512 * directorySectors, '\0');
-    return header + fat + directory;
+    if (!difatLoop)
+        return header + fat + directory;
+    const quint32 difat = quint32(1 + directorySectors);
+    putLe(header, 0x44, difat, 4);
+    putLe(header, 0x48, 0xFFFFFFFF, 4);
+    QByteArray list(512, '\xFF');
+    putLe(list, 508, difat, 4);
+    return header + fat + directory + list;
 }
 
 } // namespace
@@ -112,6 +122,8 @@ private slots:
         QTest::newRow("a directory chained onto itself ends")
             << compoundFile({QStringLiteral("WordDocument")}, 1, true)
             << QStringLiteral("is not a workbook: it is an older-format Office document");
+        QTest::newRow("an allocation list that names itself as its next sector ends")
+            << compoundFile({QStringLiteral("Workbook")}, 1, false, true) << older;
         QTest::newRow("a header alone is another document")
             << compoundFile({}, 1).left(512)
             << QStringLiteral("is not a workbook: it is an older-format Office document");
