@@ -1,5 +1,6 @@
 #include "model/CapturedImage.h"
 
+#include "model/ImageDevice.h"
 #include "model/ModelError.h"
 
 #include <cstring>
@@ -17,6 +18,10 @@ QByteArray CapturedImage::bytes() const {
         done += got;
     }
     return all;
+}
+
+std::unique_ptr<QIODevice> CapturedImage::device() const {
+    return std::make_unique<ImageDevice>(*this);
 }
 
 bool CapturedImage::sameBytes(const CapturedImage& other) const {

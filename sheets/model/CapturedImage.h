@@ -3,8 +3,10 @@
 #include "model/ImageInfo.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace tamblor::sheets {
 
@@ -17,8 +19,11 @@ public:
     virtual qint64 size() const = 0;
     // Reads up to `length` bytes at `offset`; returns the count read, 0 at the end, -1 on error.
     virtual qint64 read(qint64 offset, char* into, qint64 length) const = 0;
-    // The whole picture, for showing it. Throws ModelError when the bytes cannot be read.
+    // The whole picture. Throws ModelError when the bytes cannot be read.
     QByteArray bytes() const;
+    // A read-only device over the bytes, open, for decoding without holding the picture in
+    // memory; valid while the image lives. Reading from the start onwards is cheapest.
+    virtual std::unique_ptr<QIODevice> device() const;
     // Two images with equal keys and sizes may hold the same bytes; equal bytes give equal keys.
     virtual std::uint32_t contentKey() const = 0;
     // Whether the bytes equal the other image's bytes, compared in full.

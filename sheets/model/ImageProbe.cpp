@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace tamblor::sheets {
 
@@ -17,6 +18,11 @@ constexpr double kMetersPerInch = 0.0254;
 constexpr double kCentimetersPerInch = 2.54;
 // The header of a compressed metafile lies in its first bytes.
 constexpr qint64 kGzipHeadBytes = 64 * 1024;
+
+[[noreturn]] void noImageData(const char* format) {
+    throw ModelError(QStringLiteral("The %1 picture holds no image data, so it cannot be shown.")
+                         .arg(QLatin1String(format)));
+}
 
 [[noreturn]] void damaged(const char* format) {
     throw ModelError(
@@ -90,15 +96,20 @@ ImageInfo finish(ImageFormat format, const char* name, std::int64_t width, std::
     return info;
 }
 
-ImageInfo probePng(const Bytes& b) {
+ImageInfo probePng(const Bytes& b, ProbeDepth depth) {
     if (b.be32(8) != 13 || b.be32(12) != 0x49484452) // IHDR first, 13 bytes long
         damaged("PNG");
     std::int64_t width = b.be32(16), height = b.be32(20);
     double dpiX = 0, dpiY = 0;
+    bool imageData = false;
     // pHYs, when present, comes before the image data.
     for (qint64 at = 33; at + 8 <= b.size();) {
         std::uint32_t length = b.be32(at), type = b.be32(at + 4);
-        if (type == 0x49444154 || type == 0x49454E44) // IDAT, IEND
+        if (type == 0x49444154) { // IDAT
+            imageData = length > 0 && at + 8 < b.size();
+            break;
+        }
+        if (type == 0x49454E44) // IEND
             break;
         if (type == 0x70485973 && length >= 9 && b.u8(at + 16) == 1) { // pHYs, per meter
             dpiX = b.be32(at + 8) * kMetersPerInch;
@@ -106,7 +117,10 @@ ImageInfo probePng(const Bytes& b) {
         }
         at += 12 + qint64(length);
     }
-    return finish(ImageFormat::Png, "PNG", width, height, dpiX, dpiY);
+    ImageInfo info = finish(ImageFormat::Png, "PNG", width, height, dpiX, dpiY);
+    if (depth == ProbeDepth::ImageData && !imageData)
+        noImageData("PNG");
+    return info;
 }
 
 struct Resolution {
@@ -117,6 +131,8 @@ struct Resolution {
 struct TiffFields {
     std::int64_t width = 0, height = 0;
     Resolution resolution;
+    // Where the first strip or tile lies, or the list of them (0: no strip or tile tag).
+    std::int64_t dataOffset = 0;
 };
 
 TiffFields readTiff(const Bytes& b, qint64 base) {
@@ -157,6 +173,10 @@ TiffFields readTiff(const Bytes& b, qint64 base) {
         case 296:
             unit = std::uint32_t(integer(entry));
             break;
+        case 273: // StripOffsets
+        case 324: // TileOffsets
+            fields.dataOffset = base + integer(entry);
+            break;
         default:
             break;
         }
@@ -166,8 +186,9 @@ TiffFields readTiff(const Bytes& b, qint64 base) {
     return fields;
 }
 
-ImageInfo probeJpeg(const Bytes& b) {
+ImageInfo probeJpeg(const Bytes& b, ProbeDepth depth) {
     Resolution jfif, exif;
+    std::optional<ImageInfo> frame;
     for (qint64 at = 2; at + 4 <= b.size();) {
         if (b.u8(at) != 0xFF)
             damaged("JPEG");
@@ -180,16 +201,27 @@ ImageInfo probeJpeg(const Bytes& b) {
             at += 2;
             continue;
         }
-        std::uint32_t length = b.be16(at + 2);
-        if (length < 2 || marker == 0xD9 || marker == 0xDA) // no frame before the scan
+        if (marker == 0xD9) // end of image
             break;
+        std::uint32_t length = b.be16(at + 2);
+        if (length < 2)
+            break;
+        if (marker == 0xDA) { // start of scan: the image data follows its header
+            if (!frame)
+                break;
+            if (at + 2 + qint64(length) < b.size())
+                return *frame;
+            noImageData("JPEG");
+        }
         qint64 body = at + 4;
-        bool frame =
+        bool isFrame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
+        if (isFrame && !frame) {
             Resolution dpi = jfif.x > 0 ? jfif : exif;
-            return finish(ImageFormat::Jpeg, "JPEG", b.be16(body + 3), b.be16(body + 1), dpi.x,
-                          dpi.y);
+            frame =
+                finish(ImageFormat::Jpeg, "JPEG", b.be16(body + 3), b.be16(body + 1), dpi.x, dpi.y);
+            if (depth == ProbeDepth::Header)
+                return *frame;
         }
         if (marker == 0xE0 && length >= 14) {
             char id[5];
@@ -211,27 +243,66 @@ ImageInfo probeJpeg(const Bytes& b) {
         }
         at += 2 + qint64(length);
     }
+    if (frame)
+        noImageData("JPEG");
     throw ModelError(QStringLiteral("The JPEG picture's header is damaged: it has no frame size."));
 }
 
-ImageInfo probeBmp(const Bytes& b) {
+ImageInfo probeBmp(const Bytes& b, ProbeDepth depth) {
     std::uint32_t header = b.le32(14);
-    if (header == 12) // OS/2 core header: 16-bit sizes, no resolution
-        return finish(ImageFormat::Bmp, "BMP", b.le16(18), b.le16(20), 0, 0);
-    if (header < 40)
-        damaged("BMP");
-    auto width = std::int32_t(b.le32(18));
-    auto height = std::int32_t(b.le32(22));
-    // A negative height is a top-down bitmap.
-    std::int64_t rows = height < 0 ? -std::int64_t(height) : height;
-    return finish(ImageFormat::Bmp, "BMP", width, rows, std::int32_t(b.le32(38)) * kMetersPerInch,
-                  std::int32_t(b.le32(42)) * kMetersPerInch);
+    ImageInfo info;
+    if (header == 12) { // OS/2 core header: 16-bit sizes, no resolution
+        info = finish(ImageFormat::Bmp, "BMP", b.le16(18), b.le16(20), 0, 0);
+    } else {
+        if (header < 40)
+            damaged("BMP");
+        auto width = std::int32_t(b.le32(18));
+        auto height = std::int32_t(b.le32(22));
+        // A negative height is a top-down bitmap.
+        std::int64_t rows = height < 0 ? -std::int64_t(height) : height;
+        info =
+            finish(ImageFormat::Bmp, "BMP", width, rows, std::int32_t(b.le32(38)) * kMetersPerInch,
+                   std::int32_t(b.le32(42)) * kMetersPerInch);
+    }
+    // The pixels start at the offset in the file header, after the info header.
+    std::int64_t pixels = b.le32(10);
+    if (depth == ProbeDepth::ImageData &&
+        (pixels < 14 + std::int64_t(header) || pixels >= b.size()))
+        noImageData("BMP");
+    return info;
 }
 
-ImageInfo probeTiff(const Bytes& b) {
+// A GIF holds its frames after the colour table, among extension blocks.
+ImageInfo probeGif(const Bytes& b, ProbeDepth depth) {
+    ImageInfo info = finish(ImageFormat::Gif, "GIF", b.le16(6), b.le16(8), 0, 0);
+    if (depth == ProbeDepth::Header)
+        return info;
+    std::uint32_t flags = b.u8(10);
+    qint64 at = 13 + ((flags & 0x80) ? 3 * (qint64(2) << (flags & 7)) : 0);
+    while (at < b.size()) {
+        std::uint32_t block = b.u8(at);
+        if (block == 0x2C) { // image descriptor, then the image's data
+            if (at + 11 < b.size())
+                return info;
+            break;
+        }
+        if (block != 0x21 || at + 2 >= b.size()) // trailer or anything else
+            break;
+        at += 2;
+        for (std::uint32_t length; at < b.size() && (length = b.u8(at)) != 0;)
+            at += 1 + qint64(length);
+        ++at;
+    }
+    noImageData("GIF");
+}
+
+ImageInfo probeTiff(const Bytes& b, ProbeDepth depth) {
     TiffFields fields = readTiff(b, 0);
-    return finish(ImageFormat::Tiff, "TIFF", fields.width, fields.height, fields.resolution.x,
-                  fields.resolution.y);
+    ImageInfo info = finish(ImageFormat::Tiff, "TIFF", fields.width, fields.height,
+                            fields.resolution.x, fields.resolution.y);
+    if (depth == ProbeDepth::ImageData && (fields.dataOffset <= 0 || fields.dataOffset >= b.size()))
+        noImageData("TIFF");
+    return info;
 }
 
 // Metafiles carry their size in their header: the EMF frame in 0.01 mm, the placeable WMF box in
@@ -301,22 +372,22 @@ QByteArray inflateHead(const Bytes& b) {
     return head;
 }
 
-ImageInfo probePlain(Bytes& b) {
+ImageInfo probePlain(Bytes& b, ProbeDepth depth) {
     unsigned char magic[8] = {};
     b.get(0, magic, std::min<qint64>(8, b.size()));
     auto starts = [&](const char* with, size_t length) {
         return qint64(length) <= b.size() && std::memcmp(magic, with, length) == 0;
     };
     if (starts("\x89PNG\r\n\x1A\n", 8))
-        return b.setFormat("PNG"), probePng(b);
+        return b.setFormat("PNG"), probePng(b, depth);
     if (starts("\xFF\xD8\xFF", 3))
-        return b.setFormat("JPEG"), probeJpeg(b);
+        return b.setFormat("JPEG"), probeJpeg(b, depth);
     if (starts("GIF87a", 6) || starts("GIF89a", 6))
-        return finish(ImageFormat::Gif, "GIF", b.le16(6), b.le16(8), 0, 0);
+        return b.setFormat("GIF"), probeGif(b, depth);
     if (starts("BM", 2))
-        return b.setFormat("BMP"), probeBmp(b);
+        return b.setFormat("BMP"), probeBmp(b, depth);
     if (starts("II*\0", 4) || starts("MM\0*", 4))
-        return b.setFormat("TIFF"), probeTiff(b);
+        return b.setFormat("TIFF"), probeTiff(b, depth);
     if (starts("\xD7\xCD\xC6\x9A", 4))
         return b.setFormat("WMF"), probeWmf(b);
     if (starts("\x01\0\0\0", 4) && b.size() >= 88 && b.le32(40) == 0x464D4520) // " EMF"
@@ -331,19 +402,20 @@ bool isGzip(const QByteArray& head) {
     return head.startsWith("\x1F\x8B");
 }
 
-ImageInfo probeImage(const ByteReader& read, qint64 size) {
+ImageInfo probeImage(const ByteReader& read, qint64 size, ProbeDepth depth) {
     Bytes bytes(read, size, "picture");
     if (size >= 2 && bytes.be16(0) == 0x1F8B) {
         QByteArray inner = inflateHead(bytes);
         if (isGzip(inner))
             throw ModelError(QStringLiteral("The compressed picture holds another compressed file, "
                                             "not a picture."));
-        return probeImage(inner);
+        // Only the inflated head is at hand: the metafiles inside carry no separate image data.
+        return probeImage(inner, ProbeDepth::Header);
     }
-    return probePlain(bytes);
+    return probePlain(bytes, depth);
 }
 
-ImageInfo probeImage(const QByteArray& data) {
+ImageInfo probeImage(const QByteArray& data, ProbeDepth depth) {
     ByteReader read = [&data](qint64 offset, char* into, qint64 length) -> qint64 {
         if (offset >= data.size())
             return 0;
@@ -351,7 +423,7 @@ ImageInfo probeImage(const QByteArray& data) {
         std::memcpy(into, data.constData() + offset, size_t(count));
         return count;
     };
-    return probeImage(read, data.size());
+    return probeImage(read, data.size(), depth);
 }
 
 } // namespace tamblor::sheets

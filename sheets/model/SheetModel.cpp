@@ -59,6 +59,7 @@ void SheetModel::setName(const QString& name) {
     if (name == m_name)
         return;
     m_name = name;
+    m_workbook->namesChanged();
     changed();
 }
 
@@ -82,6 +83,13 @@ std::shared_ptr<PictureModel> SheetModel::insertPicture(std::shared_ptr<const Ca
     if (!image)
         throw ModelError(QStringLiteral("The picture cannot be inserted: it has no image."));
     const ImageInfo& info = image->info();
+    if (!(info.widthPoints <= units::kMaxSheetWidth) ||
+        !(info.heightPoints <= units::kMaxSheetHeight))
+        throw ModelError(QStringLiteral("The picture \"%1\" cannot be inserted: at %2 x %3 points "
+                                        "it is larger than any sheet can hold.")
+                             .arg(description)
+                             .arg(info.widthPoints, 0, 'g', 4)
+                             .arg(info.heightPoints, 0, 'g', 4));
     auto picture = std::make_shared<PictureModel>(
         m_nextShapeId, description, std::move(image), columnLeft(m_activeCell.column),
         rowTop(m_activeCell.row), info.widthPoints, info.heightPoints);

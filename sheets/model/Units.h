@@ -18,6 +18,12 @@ inline constexpr double kDefaultRowHeight = 15.0;
 // The sheet's grid in the package's file format.
 inline constexpr int kMaxColumns = 16384;
 inline constexpr int kMaxRows = 1048576;
+// The widest column (255 characters of 7 px) and the highest row a sheet may have, and so the
+// largest picture any sheet can hold.
+inline constexpr double kMaxColumnWidth = 1785 * 0.75;
+inline constexpr double kMaxRowHeight = 409.5;
+inline constexpr double kMaxSheetWidth = kMaxColumns * kMaxColumnWidth;
+inline constexpr double kMaxSheetHeight = kMaxRows * kMaxRowHeight;
 
 inline std::int64_t pointsToEmu(double points) {
     return static_cast<std::int64_t>(std::llround(points * kEmuPerPoint));

@@ -34,11 +34,13 @@ std::shared_ptr<SheetModel> WorkbookModel::sheet(int number) const {
 }
 
 std::shared_ptr<SheetModel> WorkbookModel::findSheet(const QString& name) const {
-    for (const auto& sheet : m_sheets) {
-        if (sheet->name().compare(name, Qt::CaseInsensitive) == 0)
-            return sheet;
+    if (m_byNameStale) {
+        m_byName.clear();
+        for (const auto& sheet : m_sheets)
+            m_byName.insert(sheet->name().toCaseFolded(), sheet);
+        m_byNameStale = false;
     }
-    return nullptr;
+    return m_byName.value(name.toCaseFolded());
 }
 
 int WorkbookModel::sheetNumber(const SheetModel& sheet) const {
@@ -78,6 +80,7 @@ std::shared_ptr<SheetModel> WorkbookModel::addSheet() {
     sheet->m_workbook = this;
     sheet->cells().shareStrings(m_strings);
     m_sheets.insert(m_sheets.begin() + m_activeIndex, sheet);
+    namesChanged();
     changed();
     return sheet;
 }
@@ -96,6 +99,7 @@ void WorkbookModel::deleteSheet(const SheetModel& sheet) {
     int index = number - 1;
     m_sheets[static_cast<size_t>(index)]->m_workbook = nullptr;
     m_sheets.erase(m_sheets.begin() + index);
+    namesChanged();
     if (index < m_activeIndex || m_activeIndex >= sheetCount())
         --m_activeIndex;
     changed();
@@ -124,6 +128,8 @@ std::shared_ptr<SheetModel> WorkbookModel::appendSheet(const QString& name, Shee
     sheet->m_workbook = this;
     sheet->cells().shareStrings(m_strings);
     m_sheets.push_back(sheet);
+    if (!m_byNameStale)
+        m_byName.insert(name.toCaseFolded(), sheet);
     return sheet;
 }
 

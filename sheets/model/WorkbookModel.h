@@ -3,6 +3,7 @@
 #include "model/SheetModel.h"
 #include "model/WorkbookStorage.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -72,6 +73,8 @@ private:
     void requireOpen() const;
     void changed();
     QString nextSheetName();
+    // A sheet's name changed or a sheet left: the name index is rebuilt when next needed.
+    void namesChanged() { m_byNameStale = true; }
 
     SheetsApplication* m_application;
     QString m_name;
@@ -82,6 +85,10 @@ private:
     int m_nextSheetNumber = 1;
     std::shared_ptr<PackageOrigin> m_origin;
     std::shared_ptr<StringTable> m_strings;
+    // Sheets by case-folded name, so that reading a workbook of thousands of sheets does not
+    // compare each new name with every sheet before it.
+    mutable QHash<QString, std::shared_ptr<SheetModel>> m_byName;
+    mutable bool m_byNameStale = false;
 };
 
 } // namespace tamblor::sheets

@@ -14,6 +14,10 @@ qint64 PackageImage::read(qint64 offset, char* into, qint64 length) const {
     return m_zip->readAt(m_index, offset, into, std::min(length, m_size - offset));
 }
 
+std::unique_ptr<QIODevice> PackageImage::device() const {
+    return m_zip->openEntry(m_index);
+}
+
 // The zip directory already holds the CRC-32 of the bytes.
 std::uint32_t PackageImage::contentKey() const {
     if (!m_key) {

@@ -16,6 +16,8 @@ public:
     qint64 size() const override { return m_size; }
     qint64 read(qint64 offset, char* into, qint64 length) const override;
     std::uint32_t contentKey() const override;
+    // Inflates the media part as it is read.
+    std::unique_ptr<QIODevice> device() const override;
 
 private:
     std::shared_ptr<ZipReader> m_zip;

@@ -60,6 +60,8 @@ zip_int64_t mediaCallback(void* state, void* data, zip_uint64_t length, zip_sour
     }
 }
 
+constexpr qsizetype kFastDeflateFrom = 1 << 20;
+
 bool alreadyCompressed(const CapturedImage& image) {
     ImageFormat format = image.info().format;
     return format == ImageFormat::Png || format == ImageFormat::Jpeg || format == ImageFormat::Gif;
@@ -217,7 +219,10 @@ void PackageParts::writeZip(int fd, const QString& target) const {
             zip_source_free(source);
             throw abandon();
         }
-        if (zip_set_file_compression(out, zip_uint64_t(index), compressionOf(part), 0) != 0)
+        // Large rewritten parts (a long sheet that gained a drawing) are markup that repeats
+        // itself: the fastest level packs them almost as small, many times faster.
+        const zip_uint32_t level = part.bytes.size() > kFastDeflateFrom ? 1 : 0;
+        if (zip_set_file_compression(out, zip_uint64_t(index), compressionOf(part), level) != 0)
             throw abandon();
     }
     if (zip_close(out) != 0)

@@ -15,6 +15,9 @@
 #include "package/XmlPart.h"
 
 #include <cstring>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 namespace tamblor::sheets {
 
@@ -209,7 +212,8 @@ void PackageReader::readDrawing(SheetModel& sheet, const QString& part) {
                 rel->external ? -1 : m_zip->indexOf(partname::resolve(part, rel->target));
             if (media >= 0) {
                 try {
-                    ImageInfo info = probeImage(m_zip->readHead(media, kMediaHead));
+                    ImageInfo info =
+                        probeImage(m_zip->readHead(media, kMediaHead), ProbeDepth::Header);
                     image = std::make_shared<PackageImage>(m_zip, media,
                                                            m_zip->uncompressedSize(media), info);
                 } catch (const ModelError&) {

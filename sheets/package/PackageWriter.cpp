@@ -9,6 +9,7 @@
 #include "package/PackageImage.h"
 #include "package/PackageTypes.h"
 #include "package/PartName.h"
+#include "package/SheetPartEdit.h"
 #include "package/XmlPart.h"
 
 #include <QDateTime>
@@ -22,11 +23,6 @@ namespace {
 
 constexpr qint64 kMaxXmlPart = qint64(512) << 20;
 const QString kTypesPart = QStringLiteral("[Content_Types].xml");
-
-// Elements that follow <drawing> in a worksheet, in schema order.
-constexpr const char* kAfterDrawing[] = {"legacyDrawing",   "legacyDrawingHF", "drawingHF",
-                                         "picture",         "oleObjects",      "controls",
-                                         "webPublishItems", "tableParts",      "extLst"};
 
 QByteArray prefixed(const pugi::xml_node& like, const char* local) {
     QByteArray prefix = xml::prefixOf(like);
@@ -261,29 +257,23 @@ void PackageWriter::writeOpenedSheet(const SheetModel& sheet) {
     bool wasActive = sheet.origin().relationshipId == m_activeSheetId;
     bool needsDrawing = changedPictures && sheet.origin().drawingPart.isEmpty();
     if (needsDrawing || active != wasActive) {
-        auto document = xml::parse(m_parts.read(part, kMaxXmlPart), part);
-        pugi::xml_node root = document->document_element();
-        pugi::xml_node view = xml::child(xml::child(root, "sheetViews"), "sheetView");
-        if (view && active != wasActive) {
-            pugi::xml_attribute selected = view.attribute("tabSelected");
-            if (active)
-                (selected ? selected : view.prepend_attribute("tabSelected")).set_value("1");
-            else if (selected)
-                view.remove_attribute(selected);
-        }
+        // Edited on its bytes: a sheet of a million rows never becomes a tree.
+        QByteArray bytes = m_parts.read(part, kMaxXmlPart);
+        if (active != wasActive)
+            bytes = sheetpart::setTabSelected(bytes, active, part);
         if (needsDrawing) {
             QString drawing = createDrawing();
-            addDrawingReference(root, part, drawing);
+            bytes = sheetpart::addDrawing(bytes, addDrawingRelationship(part, drawing), part);
             writeDrawing(sheet, drawing);
         }
-        m_parts.setBytes(part, xml::serialize(*document));
+        m_parts.setBytes(part, bytes);
     }
     if (changedPictures && !needsDrawing)
         writeDrawing(sheet, sheet.origin().drawingPart);
 }
 
-void PackageWriter::addDrawingReference(pugi::xml_node root, const QString& sheetPart,
-                                        const QString& drawingPart) {
+QString PackageWriter::addDrawingRelationship(const QString& sheetPart,
+                                              const QString& drawingPart) {
     QString relsPart = partname::relationshipsOf(sheetPart);
     Relationships rels = m_parts.contains(relsPart)
                              ? Relationships(m_parts.read(relsPart, kMaxXmlPart), relsPart)
@@ -291,19 +281,7 @@ void PackageWriter::addDrawingReference(pugi::xml_node root, const QString& shee
     QString id =
         rels.add(types::kDrawingRelationship, partname::relativeTarget(sheetPart, drawingPart));
     m_parts.setBytes(relsPart, rels.serialize());
-    pugi::xml_node before;
-    for (pugi::xml_node node : root.children()) {
-        if (std::any_of(std::begin(kAfterDrawing), std::end(kAfterDrawing),
-                        [&](const char* name) { return xml::is(node, name); })) {
-            before = node;
-            break;
-        }
-    }
-    QByteArray name = prefixed(root, "drawing");
-    pugi::xml_node drawing = before ? root.insert_child_before(name.constData(), before)
-                                    : root.append_child(name.constData());
-    QByteArray r = xml::ensurePrefix(root, types::kRelationshipsNamespace, "r");
-    drawing.append_attribute((r + ":id").constData()).set_value(id.toUtf8().constData());
+    return id;
 }
 
 QString PackageWriter::createDrawing() {

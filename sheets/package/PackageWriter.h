@@ -37,8 +37,8 @@ private:
     void writeSheet(const SheetModel& sheet);
     void writeNewSheet(const SheetModel& sheet);
     void writeOpenedSheet(const SheetModel& sheet);
-    void addDrawingReference(pugi::xml_node root, const QString& sheetPart,
-                             const QString& drawingPart);
+    // The sheet's new relationship to the drawing; returns its id.
+    QString addDrawingRelationship(const QString& sheetPart, const QString& drawingPart);
     QString createDrawing();
     void writeDrawing(const SheetModel& sheet, const QString& drawingPart);
     QString mediaPart(const std::shared_ptr<const CapturedImage>& image);

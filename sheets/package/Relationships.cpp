@@ -21,6 +21,7 @@ Relationships::Relationships(const QByteArray& bytes, const QString& partName)
 
 void Relationships::load() {
     m_entries.clear();
+    m_byId.clear();
     for (pugi::xml_node node : xml::children(m_document->document_element(), "Relationship")) {
         Entry entry;
         entry.id = xml::value(node.attribute("Id"));
@@ -28,6 +29,8 @@ void Relationships::load() {
         entry.target = xml::value(node.attribute("Target"));
         entry.external =
             QString::fromUtf8(node.attribute("TargetMode").value()).compare("External") == 0;
+        if (!m_byId.contains(entry.id))
+            m_byId.insert(entry.id, m_entries.size());
         m_entries.push_back(entry);
     }
 }
@@ -49,11 +52,8 @@ const Relationships::Entry* Relationships::findKind(const QString& kind) const {
 }
 
 const Relationships::Entry* Relationships::find(const QString& id) const {
-    for (const Entry& entry : m_entries) {
-        if (entry.id == id)
-            return &entry;
-    }
-    return nullptr;
+    auto it = m_byId.constFind(id);
+    return it == m_byId.constEnd() ? nullptr : &m_entries[*it];
 }
 
 QString Relationships::add(const QString& type, const QString& target) {
@@ -70,6 +70,7 @@ QString Relationships::add(const QString& type, const QString& target) {
     node.append_attribute("Id").set_value(id.toUtf8().constData());
     node.append_attribute("Type").set_value(type.toUtf8().constData());
     node.append_attribute("Target").set_value(target.toUtf8().constData());
+    m_byId.insert(id, m_entries.size());
     m_entries.push_back({id, type, target, false});
     return id;
 }

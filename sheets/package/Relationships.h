@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <pugixml.hpp>
 
@@ -40,6 +41,8 @@ private:
 
     std::unique_ptr<pugi::xml_document> m_document;
     std::vector<Entry> m_entries;
+    // Positions in m_entries by id: a workbook of thousands of sheets looks each one up.
+    QHash<QString, size_t> m_byId;
 };
 
 } // namespace tamblor::sheets

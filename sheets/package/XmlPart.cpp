@@ -2,7 +2,9 @@
 
 #include "model/ModelError.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace tamblor::sheets::xml {
 
@@ -16,9 +18,110 @@ public:
     }
 };
 
+// The position after the first `terminator` at or after `from`, or `end`.
+const char* after(const char* from, const char* end, std::string_view terminator) {
+    std::string_view rest(from, size_t(end - from));
+    size_t found = rest.find(terminator);
+    return found == std::string_view::npos ? end : from + found + terminator.size();
+}
+
 } // namespace
 
+void Budget::refuse(const QString& what) const {
+    throw ModelError(QStringLiteral("The part \"%1\" of the file cannot be read: %2, more than "
+                                    "any workbook needs.")
+                         .arg(m_partName, what));
+}
+
+void Budget::element(int depth, qint64 attributes) {
+    if (depth > Limits::kMaxDepth)
+        refuse(QStringLiteral("its elements are nested more than %1 deep").arg(Limits::kMaxDepth));
+    if (++m_elements > Limits::kMaxElements)
+        refuse(QStringLiteral("it holds more than %1 elements").arg(Limits::kMaxElements));
+    m_treeBytes += Limits::kElementBytes + attributes * Limits::kAttributeBytes;
+    if (m_treeBytes > Limits::kMaxTreeBytes)
+        refuse(QStringLiteral("reading it would take more than %1 MB of memory")
+                   .arg(Limits::kMaxTreeBytes >> 20));
+}
+
+void Budget::scan(const QByteArray& bytes) {
+    forEachTag(bytes, [this](const Tag& tag) {
+        if (tag.start)
+            element(tag.depth, tag.attributes);
+        return true;
+    });
+}
+
+std::string_view localPart(std::string_view name) {
+    size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// Markup cannot hold a bare '<' outside comments, CDATA and processing instructions, so each
+// other '<' opens a tag.
+void forEachTag(const QByteArray& bytes, const std::function<bool(const Tag&)>& visit) {
+    const char* base = bytes.constData();
+    const char* p = base;
+    const char* end = p + bytes.size();
+    int depth = 0;
+    auto nameFrom = [&](const char* from) {
+        const char* stop = from;
+        while (stop < end && !std::strchr(" \t\r\n/>", *stop))
+            ++stop;
+        return std::string_view(from, size_t(stop - from));
+    };
+    while (p < end && (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))))) {
+        const char* open = p;
+        if (++p >= end)
+            break;
+        std::string_view rest(p, size_t(end - p));
+        Tag tag;
+        tag.begin = open - base;
+        if (*p == '/') {
+            tag.start = false;
+            tag.name = nameFrom(p + 1);
+            tag.depth = depth;
+            depth = std::max(0, depth - 1);
+            p = after(p, end, ">");
+        } else if (rest.starts_with("!--")) {
+            p = after(p, end, "-->");
+            continue;
+        } else if (rest.starts_with("![CDATA[")) {
+            p = after(p, end, "]]>");
+            continue;
+        } else if (*p == '?') {
+            p = after(p, end, "?>");
+            continue;
+        } else if (*p == '!') {
+            p = after(p, end, ">");
+            continue;
+        } else {
+            tag.name = nameFrom(p);
+            char quote = 0;
+            while (p < end && (quote || *p != '>')) {
+                if (quote && *p == quote)
+                    quote = 0;
+                else if (!quote && (*p == '"' || *p == '\''))
+                    quote = *p;
+                else if (!quote && *p == '=')
+                    ++tag.attributes;
+                ++p;
+            }
+            tag.empty = p < end && p[-1] == '/';
+            tag.depth = depth + 1;
+            if (!tag.empty)
+                ++depth;
+            if (p < end)
+                ++p;
+        }
+        tag.end = p - base;
+        if (!visit(tag))
+            return;
+    }
+}
+
 std::unique_ptr<pugi::xml_document> parse(const QByteArray& bytes, const QString& partName) {
+    Budget(partName).scan(bytes);
     auto document = std::make_unique<pugi::xml_document>();
     constexpr unsigned kFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_pi |
                                 pugi::parse_comments | pugi::parse_ws_pcdata;

@@ -1,6 +1,8 @@
 #include "package/ZipReader.h"
 
 #include "model/ModelError.h"
+#include "package/CompoundFile.h"
+#include "package/ZipEntryDevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,10 +96,31 @@ zip* openSource(zip_source_t* source, const QString& label) {
     return archive;
 }
 
+// A compound file (an older workbook, or a package protected by a password) is no zip: say what
+// it is.
+void refuseCompoundFile(int fd, const QString& label) {
+    char head[8] = {};
+    if (::pread(fd, head, sizeof head, 0) != qint64(sizeof head) ||
+        !compoundfile::hasSignature(QByteArray::fromRawData(head, sizeof head)))
+        return;
+    struct stat status {};
+    ::fstat(fd, &status);
+    ByteReader read = [fd](qint64 offset, char* into, qint64 length) -> qint64 {
+        return ::pread(fd, into, size_t(length), offset);
+    };
+    compoundfile::refuse(read, qint64(status.st_size), label);
+}
+
 } // namespace
 
 std::shared_ptr<ZipReader> ZipReader::openFile(const QString& path) {
     FILE* file = privateCopy(path);
+    try {
+        refuseCompoundFile(::fileno(file), QFileInfo(path).fileName());
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
@@ -114,6 +137,16 @@ std::shared_ptr<ZipReader> ZipReader::openFile(const QString& path) {
 std::shared_ptr<ZipReader> ZipReader::openBytes(const QByteArray& bytes) {
     if (bytes.isEmpty())
         throw ModelError(QStringLiteral("The file is not a workbook: it is empty."));
+    if (compoundfile::hasSignature(bytes)) {
+        ByteReader read = [&bytes](qint64 offset, char* into, qint64 length) -> qint64 {
+            if (offset >= bytes.size())
+                return 0;
+            qint64 count = std::min<qint64>(length, bytes.size() - offset);
+            std::memcpy(into, bytes.constData() + offset, size_t(count));
+            return count;
+        };
+        compoundfile::refuse(read, bytes.size(), QStringLiteral("workbook"));
+    }
     zip_error_t error;
     zip_error_init(&error);
     // The source keeps its own copy, so the reader does not depend on the caller's buffer.
@@ -210,6 +243,25 @@ qint64 ZipReader::readAt(qint64 index, qint64 offset, char* into, qint64 length)
     }
     zip_fclose(file);
     return done;
+}
+
+} // namespace tamblor::sheets
+
+namespace tamblor::sheets {
+
+std::unique_ptr<QIODevice> ZipReader::openEntry(const QString& part) const {
+    qint64 index = indexOf(part);
+    return index < 0 ? nullptr : openEntry(index);
+}
+
+std::unique_ptr<QIODevice> ZipReader::openEntry(qint64 index) const {
+    qint64 size = uncompressedSize(index);
+    if (size < 0)
+        return nullptr;
+    auto device = std::make_unique<ZipEntryDevice>(shared_from_this(), index, size);
+    if (!device->isOpen())
+        return nullptr;
+    return device;
 }
 
 } // namespace tamblor::sheets

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 
 #include <memory>
@@ -13,7 +14,7 @@ namespace tamblor::sheets {
 
 // A zip package opened for reading through libzip. It reads a private copy of the file, so a
 // later change of the file cannot reach the opened workbook.
-class ZipReader {
+class ZipReader : public std::enable_shared_from_this<ZipReader> {
 public:
     // Throws ModelError with a clear description when the file cannot be read or is no zip.
     static std::shared_ptr<ZipReader> openFile(const QString& path);
@@ -33,8 +34,14 @@ public:
     QByteArray read(const QString& part, qint64 limit) const;
     // Up to `length` bytes from the start of the entry (fewer when it is shorter).
     QByteArray readHead(qint64 index, qint64 length) const;
-    // Reads `length` bytes at `offset` of the entry; returns the count or -1.
+    // Reads `length` bytes at `offset` of the entry; returns the count or -1. Each call inflates
+    // the entry from its start: for reading a whole part, use read() or openEntry().
     qint64 readAt(qint64 index, qint64 offset, char* into, qint64 length) const;
+    // The part as an open read-only device that inflates it while it is read, never holding
+    // the whole part; null when the part is missing or cannot be opened. The way to stream a
+    // sheet part's raw bytes: openEntry(sheet.origin().partName).
+    std::unique_ptr<QIODevice> openEntry(const QString& part) const;
+    std::unique_ptr<QIODevice> openEntry(qint64 index) const;
 
     zip* handle() const { return m_archive; }
 

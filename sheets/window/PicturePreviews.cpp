@@ -2,27 +2,44 @@
 
 #include "model/CapturedImage.h"
 
-#include <QBuffer>
+#include <QImageIOHandler>
 #include <QImageReader>
+#include <memory>
 
 namespace tamblor::sheets::window {
 
 namespace {
 
+// Larger than any picture a sheet holds (a 100-megapixel photograph is well under it): a bigger
+// part is shown as a placeholder, unread.
+constexpr qint64 kMaxPictureBytes = qint64(256) << 20;
+// A decoder that cannot scale while it reads decodes the whole picture first: only pictures of
+// at most this many bytes of pixels are decoded that way.
+constexpr qint64 kMaxUnscaledBytes = PicturePreviews::kBudgetBytes;
+constexpr int kAllocationLimitMb = int(kMaxUnscaledBytes >> 20);
+
 QImage decodeScaled(const CapturedImage& image, QSize size) {
-    QByteArray bytes;
+    if (image.size() > kMaxPictureBytes)
+        return {};
+    std::unique_ptr<QIODevice> device;
     try {
-        bytes = image.bytes();
+        device = image.device();
     } catch (...) {
         return {};
     }
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    if (!device)
+        return {};
+    QImageReader reader(device.get());
+    reader.setAllocationLimit(kAllocationLimitMb);
     const QSize full = reader.size();
+    if (!full.isValid())
+        return {};
+    const bool scales = reader.supportsOption(QImageIOHandler::ScaledSize);
+    if (!scales && qint64(full.width()) * full.height() * 4 > kMaxUnscaledBytes)
+        return {};
     // Never decode larger than the picture itself.
-    if (full.isValid() && (size.width() < full.width() || size.height() < full.height()))
-        reader.setScaledSize(full.scaled(size, Qt::KeepAspectRatio));
+    if (size.width() < full.width() || size.height() < full.height())
+        reader.setScaledSize(full.scaled(size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     return reader.read();
 }
 

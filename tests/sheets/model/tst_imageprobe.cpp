@@ -19,25 +19,48 @@ QByteArray corpusImage(const QString& name) {
     return file.readAll();
 }
 
-// A little-endian TIFF with width, height, resolution and unit tags.
-QByteArray tiff(quint16 width, quint16 height, quint32 dpi) {
+// A little-endian TIFF with width, height, resolution and unit tags, and one strip of pixels
+// after them unless `strips` is false.
+QByteArray tiff(quint16 width, quint16 height, quint32 dpi, bool strips = true) {
     QByteArray bytes("II*\0", 4);
     auto put16 = [&](quint16 v) { bytes.append(char(v & 0xFF)).append(char(v >> 8)); };
     auto put32 = [&](quint32 v) { put16(quint16(v & 0xFFFF)), put16(quint16(v >> 16)); };
+    const quint16 entries = strips ? 6 : 5;
     put32(8);
-    put16(5);
-    const quint32 rationals = 8 + 2 + 5 * 12 + 4;
+    put16(entries);
+    const quint32 rationals = 8 + 2 + entries * 12 + 4;
     auto entry = [&](quint16 tag, quint16 type, quint32 value) {
         put16(tag), put16(type), put32(1), put32(value);
     };
     entry(256, 3, width);
     entry(257, 3, height);
+    if (strips)
+        entry(273, 4, rationals + 16);
     entry(282, 5, rationals);
     entry(283, 5, rationals + 8);
     entry(296, 3, 2);
     put32(0);
     put32(dpi), put32(1), put32(dpi), put32(1);
+    if (strips)
+        bytes.append(QByteArray(width * height, '\0'));
     return bytes;
+}
+
+QByteArray bigEndian32(quint32 value) {
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char((value >> (24 - 8 * i)) & 0xFF);
+    return bytes;
+}
+
+// A PNG of the signature and its header chunk (CRCs are not read), then the chunks given.
+QByteArray pngHeader(quint32 width, quint32 height, const QByteArray& chunks) {
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + bigEndian32(13) + "IHDR" + bigEndian32(width) +
+           bigEndian32(height) + QByteArray("\x08\x02\0\0\0", 5) + bigEndian32(0) + chunks;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data) {
+    return bigEndian32(quint32(data.size())) + type + data + bigEndian32(0);
 }
 
 } // namespace
@@ -77,6 +100,9 @@ private slots:
         QTest::newRow("a PNG named .jpg is judged by its content")
             << corpus("watermark.jpg") << ImageFormat::Png << 1778 << 1003
             << 1778 * 72 / (12992 * 0.0254) << 1003 * 72 / (12992 * 0.0254);
+        QTest::newRow("a PNG with a text chunk before its image data")
+            << pngHeader(2, 1, pngChunk("tEXt", "a\0b") + pngChunk("IDAT", "xx"))
+            << ImageFormat::Png << 2 << 1 << 1.5 << 0.75;
         QTest::newRow("a GIF") << corpus("logo.gif") << ImageFormat::Gif << 200 << 80 << 150.0
                                << 60.0;
         QTest::newRow("a GIF with a huge logical screen keeps it")
@@ -137,6 +163,24 @@ private slots:
             << gzipped("just some text") << QStringLiteral("not a picture");
         QTest::newRow("a gzip stream holding another gzip stream")
             << gzipped(gzipped("x")) << QStringLiteral("another compressed file");
+        QTest::newRow("a PNG of a header alone holds no image data")
+            << pngHeader(20000, 1, pngChunk("IEND", {})) << QStringLiteral("holds no image data");
+        QTest::newRow("a PNG whose chunks end before any image data")
+            << pngHeader(20000, 1, pngChunk("tEXt", "a\0b")) << QStringLiteral("no image data");
+        QTest::newRow("a JPEG whose frame is followed by no scan")
+            << QByteArray("\xFF\xD8\xFF\xC0\0\x0B\x08\0\x10\0\x10\x01\x01\x11\0\xFF\xD9", 17)
+            << QStringLiteral("holds no image data");
+        QTest::newRow("a BMP whose pixels would lie past its end")
+            << QByteArray(
+                   "BM\x46\0\0\0\0\0\0\0\xE8\x03\0\0\x28\0\0\0\x04\0\0\0\x04\0\0\0\x01\0\x18\0",
+                   30) +
+                   QByteArray(40, '\0')
+            << QStringLiteral("holds no image data");
+        QTest::newRow("a GIF that ends without an image")
+            << QByteArray("GIF89a\x10\0\x10\0\0\0\0\x21\xF9\x04\0\0\0\0\0\x3B", 22)
+            << QStringLiteral("holds no image data");
+        QTest::newRow("a TIFF without strips or tiles")
+            << tiff(40, 30, 300, false) << QStringLiteral("holds no image data");
         QTest::newRow("a WMF box of no size")
             << QByteArray("\xD7\xCD\xC6\x9A\0\0\0\0\0\0\0\0\0\0\xA0\x05\0\0\0\0\0\0", 22)
             << QStringLiteral("no size");

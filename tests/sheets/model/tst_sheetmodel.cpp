@@ -146,6 +146,39 @@ private slots:
         QCOMPARE(picture->left(), 0.0);
     }
 
+    void picturesNoSheetCanHoldAreRefused_data() {
+        QTest::addColumn<qint32>("width");
+        QTest::addColumn<qint32>("height");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("a BMP claiming 2e9 x -2e9 pixels") << 2000000000 << -2000000000 << false;
+        QTest::newRow("a BMP wider than 16,384 of the widest columns") << 30000000 << 1 << false;
+        QTest::newRow("a BMP higher than every row at its highest") << 1 << 600000000 << false;
+        QTest::newRow("a BMP of 40,000 x 45,000 pixels fits") << 40000 << 45000 << true;
+    }
+    void picturesNoSheetCanHoldAreRefused() {
+        QFETCH(qint32, width);
+        QFETCH(qint32, height);
+        QFETCH(bool, accepted);
+        // A 70-byte BMP: file header, 40-byte info header, 16 bytes of pixels.
+        QByteArray bmp("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18);
+        for (qint32 value : {width, height})
+            bmp.append(reinterpret_cast<const char*>(&value), 4); // little-endian machine
+        bmp.append(QByteArray("\x01\0\x18\0", 4)).append(QByteArray(24 + 16, '\0'));
+        QString path = m_dir->filePath(QStringLiteral("huge.bmp"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bmp) == 70);
+        file.close();
+        try {
+            auto picture = m_sheet->insertPicture(path);
+            QVERIFY2(accepted, qPrintable(QString::number(picture->width())));
+        } catch (const ModelError& error) {
+            QVERIFY2(!accepted, qPrintable(error.description()));
+            QVERIFY2(error.description().contains(QStringLiteral("larger than any sheet can hold")),
+                     qPrintable(error.description()));
+            QCOMPARE(m_sheet->pictureCount(), 0);
+        }
+    }
+
     void chartSheetsTakeNoPictures() {
         SheetOrigin chart;
         chart.worksheet = false;
