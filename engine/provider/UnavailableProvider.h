@@ -11,7 +11,7 @@ class UnavailableProvider final : public ApplicationProvider {
 public:
     explicit UnavailableProvider(QString description) : m_description(std::move(description)) {}
     std::shared_ptr<SpreadsheetApplication> create() override {
-        throw AutomationError(m_description);
+        throw AutomationError(m_description, AutomationError::Kind::ApplicationGone);
     }
     std::shared_ptr<SpreadsheetApplication> attach() override {
         throw AutomationError(m_description);
