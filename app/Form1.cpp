@@ -4,6 +4,7 @@
 #include "Skin.h"
 #include "StartUp.h"
 #include "engine/IsInstalled.h"
+#include "engine/SpreadsheetApplication.h"
 #include "engine/run/InsertRun.h"
 #include "guard/Guard.h"
 #include "help/Help.h"
@@ -190,7 +191,8 @@ void Form1::PushButton2_Click() {
 }
 
 void Form1::PushButton7_Click() {
-    help::PushButton7_Click(m_services.boxes);
+    help::PushButton7_Click(m_services.boxes,
+                            engine::applicationTexts(m_services.spreadsheets.product()).help);
 }
 
 void Form1::PushButton9_Click() {

@@ -5,13 +5,6 @@
 
 namespace tamblor::engine {
 
-QString excelRunningQuestion() {
-    return QStringLiteral("Excel may be open. It is recommended that you close Excel first.") +
-           QLatin1Char('\r') +
-           QStringLiteral("Use Ctrl+Alt+Del > Task Manager > EXCEL.EXE if necessary.") +
-           QStringLiteral("\r\n\r\n") + QStringLiteral("Would you like to proceed anyway?");
-}
-
 bool IsExcelRunning(ApplicationProvider& provider) {
     const QString genuine = provider.applicationName();
     try {
@@ -25,7 +18,7 @@ bool IsExcelRunning(ApplicationProvider& provider) {
 bool WarnIfExcelRunning(ApplicationProvider& provider, platform::MessageBoxService& boxes) {
     if (!IsExcelRunning(provider))
         return false;
-    return !boxes.yesNo(excelRunningQuestion());
+    return !boxes.yesNo(applicationTexts(provider.product()).runningQuestion);
 }
 
 std::shared_ptr<SpreadsheetApplication> OpenWorkbookInNewExcel(ApplicationProvider& provider,

@@ -9,7 +9,8 @@ namespace tamblor::engine {
 // the given description.
 class UnavailableProvider final : public ApplicationProvider {
 public:
-    explicit UnavailableProvider(QString description) : m_description(std::move(description)) {}
+    UnavailableProvider(QString description, SpreadsheetProduct product)
+        : m_description(std::move(description)), m_product(product) {}
     std::shared_ptr<SpreadsheetApplication> create() override {
         throw AutomationError(m_description, AutomationError::Kind::ApplicationGone);
     }
@@ -17,8 +18,11 @@ public:
         throw AutomationError(m_description);
     }
 
+    SpreadsheetProduct product() const override { return m_product; }
+
 private:
     QString m_description;
+    SpreadsheetProduct m_product;
 };
 
 } // namespace tamblor::engine

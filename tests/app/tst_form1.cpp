@@ -37,8 +37,9 @@ private:
     std::unique_ptr<platform::MemorySettingsStore> m_settings;
     std::unique_ptr<sheets::XlsxStorage> m_storage;
     std::unique_ptr<engine::inprocess::InProcessApplicationProvider> m_spreadsheets;
-    // A machine without any spreadsheet application.
-    engine::UnavailableProvider m_missing{QStringLiteral("no application")};
+    // A machine where LibreOffice Calc was chosen but cannot be had.
+    engine::UnavailableProvider m_missing{QStringLiteral("no application"),
+                                          engine::SpreadsheetProduct::LibreOfficeCalc};
     bool m_spreadsheetInstalled = true;
     int m_endings = 0;
 
@@ -218,8 +219,9 @@ private slots:
         form->Form_Load();
         QCOMPARE(m_endings, 1);
         QCOMPARE(m_boxes->boxes().size(), 1);
-        QVERIFY(m_boxes->boxes().first().text.startsWith(QStringLiteral(
-            "Error 842001. A normal instance of Excel could not be created.\r\n\r\n1. ")));
+        QVERIFY(m_boxes->boxes().first().text.startsWith(
+            QStringLiteral("Error 842001. A normal instance of LibreOffice Calc could not be "
+                           "created.\r\n\r\n1. ")));
         QCOMPARE(m_boxes->boxes().first().caption, QStringLiteral("Tamblor"));
     }
 
@@ -307,13 +309,25 @@ private slots:
         QCOMPARE(m_spreadsheets->runningCount(), 1);
     }
 
-    void helpShowsItsAdvice() {
+    void helpNamesTheApplicationInUse_data() {
+        QTest::addColumn<bool>("builtin");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("the built-in application")
+            << true
+            << "The Tamblor Sheets file must be closed in order to insert pictures into it.";
+        QTest::newRow("LibreOffice Calc")
+            << false
+            << "The LibreOffice Calc file must be closed in order to insert pictures into it.";
+    }
+    void helpNamesTheApplicationInUse() {
+        QFETCH(bool, builtin);
+        QFETCH(QString, advice);
+        m_spreadsheetInstalled = builtin;
         auto form = makeForm();
         form->Form_Load();
+        m_boxes->clear();
         QTest::mouseClick(form->PushButton7, Qt::LeftButton);
-        QCOMPARE(m_boxes->texts(),
-                 QStringList{QStringLiteral(
-                     "The Excel file must be closed in order to insert pictures into it.")});
+        QCOMPARE(m_boxes->texts(), QStringList{advice});
         QCOMPARE(m_boxes->boxes().first().caption, QStringLiteral("Tamblor"));
     }
 };

@@ -21,17 +21,21 @@ Q_DECLARE_METATYPE(Step)
 
 namespace {
 
-// Each call must raise AutomationError, and soon: nothing may wait for the dead instance.
+// Each call must raise AutomationError saying the application is gone, and soon: nothing may wait
+// for the dead instance, and a run can tell that no later call will succeed.
 void expectPromptFailure(const char* what, const Step& step) {
     QElapsedTimer clock;
     clock.start();
     bool raised = false;
+    bool gone = false;
     try {
         step();
-    } catch (const AutomationError&) {
+    } catch (const AutomationError& error) {
         raised = true;
+        gone = error.applicationGone();
     }
     QVERIFY2(raised, what);
+    QVERIFY2(gone, what);
     QVERIFY2(clock.elapsed() < 5000, what);
 }
 
