@@ -153,7 +153,7 @@ void Form1::Form_Load() {
     const QString cursorFile = folder + QStringLiteral("/HAND-M.CUR");
     if (g.test(104, [&] { return platform::FileFound(cursorFile); }))
         g.line(106, [&] { m_customPointer = loadCursorFile(cursorFile); });
-    g.line(108, [&] { homePageChance(m_services.random, m_services.desktop); });
+    g.line(108, [&] { homePageChance(m_services.random, m_services.desktop, homePage()); });
     const auto recordSamples = [&] { help::firstRunSampleStep(m_services.settings, folder); };
     if (g.test(108, [&] { return m_services.settings.read(SettingKey::Snapshot).isEmpty(); }))
         g.line(108, recordSamples);

@@ -1,5 +1,6 @@
 #include "app/CaptionProgressBar.h"
 #include "app/Form1.h"
+#include "app/StartUp.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "engine/provider/UnavailableProvider.h"
 #include "picturelist/PictureListView.h"
@@ -274,11 +275,13 @@ private slots:
         QVERIFY(m_boxes->boxes().isEmpty());
     }
 
-    void theHomePageOpensThroughTheDesktopOnSeven() {
+    // The build's home page opens through the desktop on seven; a build without one opens nothing.
+    void theHomePageChanceUsesTheBuildsPage() {
         m_random->queue(0.065);
         auto form = makeForm();
         form->Form_Load();
-        QCOMPARE(m_desktop->openedUrls().size(), 1);
+        const QString page = app::homePage();
+        QCOMPARE(m_desktop->openedUrls(), page.isEmpty() ? QStringList() : QStringList{page});
     }
 
     void aRunFromTheWindowShowsProgressAndRestsAfterwards() {
