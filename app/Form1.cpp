@@ -262,9 +262,9 @@ void Form1::PushButton1_Click() {
 }
 
 void Form1::PushButton4_Click() {
-    picturelist::addAllImageFilesInFolder(ListView1->list(), m_pointer, m_services.dialogs,
-                                          m_services.settings, m_services.boxes,
-                                          [this] { yield(); });
+    picturelist::addAllImageFilesInFolder(
+        ListView1->list(), m_pointer, m_services.dialogs, m_services.settings, m_services.boxes,
+        [this] { yield(); }, m_services.systemFolders);
 }
 
 void Form1::PushButton5_Click() {
@@ -280,7 +280,8 @@ void Form1::PushButton8_Click() {
 }
 
 void Form1::ListView1_OLEDragDrop(const QStringList& paths) {
-    picturelist::dropFiles(ListView1->list(), paths, m_services.boxes, [this] { yield(); });
+    picturelist::dropFiles(
+        ListView1->list(), paths, m_services.boxes, [this] { yield(); }, m_services.systemFolders);
 }
 
 void Form1::showPointer(picturelist::MousePointer pointer) {

@@ -9,7 +9,8 @@ namespace tamblor::engine {
 // the given description.
 class UnavailableProvider final : public ApplicationProvider {
 public:
-    UnavailableProvider(QString description, SpreadsheetProduct product)
+    explicit UnavailableProvider(QString description,
+                                 SpreadsheetProduct product = SpreadsheetProduct::TamblorSheets)
         : m_description(std::move(description)), m_product(product) {}
     std::shared_ptr<SpreadsheetApplication> create() override {
         throw AutomationError(m_description, AutomationError::Kind::ApplicationGone);
