@@ -3,6 +3,7 @@
 #include "CaptionProgressBar.h"
 #include "Skin.h"
 #include "StartUp.h"
+#include "WrappingPushButton.h"
 #include "engine/IsInstalled.h"
 #include "engine/SpreadsheetApplication.h"
 #include "engine/run/InsertRun.h"
@@ -48,6 +49,14 @@ void paintWhite(QWidget* widget) {
     widget->setBackgroundRole(QPalette::Window);
     widget->setAutoFillBackground(true);
 }
+
+// An option's background is its frame's: the style draws a frame's inside in a shade of the
+// frame's colour, so an option filling its own rectangle would stand out as a box behind its
+// caption.
+void paintWhiteWithoutFill(QWidget* widget) {
+    paintWhite(widget);
+    widget->setAutoFillBackground(false);
+}
 } // namespace
 
 Form1::Form1(Form1Services services, QWidget* parent)
@@ -72,7 +81,7 @@ void Form1::createControls() {
     paintWhite(this);
 
     const auto button = [this](QWidget* parent, const QString& text, QRect geometry) {
-        auto* b = new QPushButton(text, parent);
+        auto* b = new WrappingPushButton(text, parent);
         b->setGeometry(geometry);
         b->setFont(QFont(QStringLiteral("Arial"), 8));
         return b;
@@ -80,7 +89,7 @@ void Form1::createControls() {
     const auto option = [](QWidget* frame, const QString& text, QRect geometry) {
         auto* o = new QRadioButton(text, frame);
         o->setGeometry(geometry);
-        paintWhite(o);
+        paintWhiteWithoutFill(o);
         return o;
     };
     const auto frame = [this](const QString& title, QRect geometry) {
