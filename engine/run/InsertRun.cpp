@@ -102,8 +102,9 @@ private:
     // without one, and each later step that needs it says why.
     void startApplication(int first) {
         if (m_g.test(first, [&] { return m_w.intoTargetFile(); })) {
-            const QString path = m_w.targetText();
+            QString path;
             step(first + 2, [&] {
+                path = m_w.targetText();
                 try {
                     m_app = OpenWorkbookInNewExcel(m_provider, path);
                 } catch (const AutomationError& error) {
