@@ -6,6 +6,7 @@
 #include "platform/ScriptedMessageBoxService.h"
 #include "sheets/package/XlsxStorage.h"
 #include "tests/engine/builtin/SheetsProcessFixture.h"
+#include "tests/engine/run/ScriptedRunWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,39 +19,9 @@
 
 using namespace tamblor;
 using engine::SpreadsheetApplication;
+using testing::ScriptedRunWindow;
 
 namespace {
-
-// The window as the run sees it: options, target, list, and what the run shows.
-class ScriptedRunWindow final : public engine::RunWindow {
-public:
-    bool option1 = false, option3 = false, option4 = false, option5 = true;
-    QString target;
-    QStringList entries;
-    QList<double> values;
-    QStringList texts;
-    QList<bool> busyChanges;
-    std::function<void()> onYield;
-
-    bool toTheRight() override { return option1; }
-    bool belowEachOther() override { return option3; }
-    bool intoTargetFile() override { return option4; }
-    bool oneSheet() override { return option5; }
-    QString targetText() override { return target; }
-    int entryCount() override { return int(entries.size()); }
-    QString entryText(int index) override {
-        if (index < 1 || index > entries.size())
-            throw std::out_of_range("no such entry");
-        return entries.at(index - 1);
-    }
-    void setBusy(bool busy) override { busyChanges << busy; }
-    void setProgressValue(double percent) override { values << percent; }
-    void setProgressText(const QString& text) override { texts << text; }
-    void yield() override {
-        if (onYield)
-            onYield();
-    }
-};
 
 struct PictureBox {
     double left, top, width, height;
