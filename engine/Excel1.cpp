@@ -1,5 +1,6 @@
 #include "Excel1.h"
 
+#include "AutomationError.h"
 #include "SpreadsheetApplication.h"
 #include "platform/MessageBoxService.h"
 
@@ -23,7 +24,13 @@ bool WarnIfExcelRunning(ApplicationProvider& provider, platform::MessageBoxServi
 
 std::shared_ptr<SpreadsheetApplication> OpenWorkbookInNewExcel(ApplicationProvider& provider,
                                                                const QString& path) {
-    auto application = provider.create();
+    std::shared_ptr<SpreadsheetApplication> application;
+    try {
+        application = provider.create();
+    } catch (const AutomationError& error) {
+        // No instance at all: a caller must not take this for a workbook that was refused.
+        throw AutomationError(error.description(), AutomationError::Kind::ApplicationGone);
+    }
     application->workbooks()->open(path);
     return application;
 }

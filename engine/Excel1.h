@@ -20,7 +20,8 @@ bool IsExcelRunning(ApplicationProvider& provider);
 // provider's application); true means do not proceed.
 bool WarnIfExcelRunning(ApplicationProvider& provider, platform::MessageBoxService& boxes);
 
-// A new instance with the file opened as its active workbook. Failures go to the caller.
+// A new instance with the file opened as its active workbook. Failures go to the caller; an
+// instance that cannot be created raises with the kind ApplicationGone.
 std::shared_ptr<SpreadsheetApplication> OpenWorkbookInNewExcel(ApplicationProvider& provider,
                                                                const QString& path);
 

@@ -69,6 +69,7 @@ private slots:
     void theRunningQuestionDecides_data();
     void theRunningQuestionDecides();
     void aPictureTheApplicationRejectsLeavesNoTrace();
+    void openingFailsAsGoneOnlyWhenNoInstanceCanBeCreated();
 
 private:
     sheets::XlsxStorage m_storage;
@@ -222,6 +223,25 @@ void TestExcel1::aPictureTheApplicationRejectsLeavesNoTrace() {
     QCOMPARE(app->activeSheet()->pictures()->count(), 0);
     // No workbook at all: the error is ignored just the same.
     engine::InsertAndSelectPicture(*m_provider->create(), text.fileName());
+}
+
+void TestExcel1::openingFailsAsGoneOnlyWhenNoInstanceCanBeCreated() {
+    QTemporaryDir dir;
+    QFile text(dir.filePath(QStringLiteral("notes.xlsx")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("plain text, not a workbook");
+    text.close();
+    MissingProvider missing(engine::SpreadsheetProduct::TamblorSheets);
+    const auto kindOf = [&](engine::ApplicationProvider& provider) {
+        try {
+            engine::OpenWorkbookInNewExcel(provider, text.fileName());
+        } catch (const engine::AutomationError& error) {
+            return int(error.kind());
+        }
+        return -1;
+    };
+    QCOMPARE(kindOf(missing), int(engine::AutomationError::Kind::ApplicationGone));
+    QCOMPARE(kindOf(*m_provider), int(engine::AutomationError::Kind::Failed));
 }
 
 QTEST_MAIN(TestExcel1)
