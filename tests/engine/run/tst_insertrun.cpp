@@ -275,7 +275,7 @@ private slots:
         auto options = engine::builtin::BuiltinApplicationProvider::Options();
         options.program = missing ? m_dir->filePath(QStringLiteral("no-such-program"))
                                   : QStringLiteral("/bin/false");
-        options.folder = sheets::automation::RuntimeFolder();
+        options.folder = sheets::protocol::RuntimeFolder();
         options.limits.start = std::chrono::seconds(5);
         return std::make_unique<engine::builtin::BuiltinApplicationProvider>(options);
     }
