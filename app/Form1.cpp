@@ -3,7 +3,9 @@
 #include "CaptionProgressBar.h"
 #include "Skin.h"
 #include "StartUp.h"
+#include "WrappingPushButton.h"
 #include "engine/IsInstalled.h"
+#include "engine/SpreadsheetApplication.h"
 #include "engine/run/InsertRun.h"
 #include "guard/Guard.h"
 #include "help/Help.h"
@@ -47,6 +49,14 @@ void paintWhite(QWidget* widget) {
     widget->setBackgroundRole(QPalette::Window);
     widget->setAutoFillBackground(true);
 }
+
+// An option's background is its frame's: the style draws a frame's inside in a shade of the
+// frame's colour, so an option filling its own rectangle would stand out as a box behind its
+// caption.
+void paintWhiteWithoutFill(QWidget* widget) {
+    paintWhite(widget);
+    widget->setAutoFillBackground(false);
+}
 } // namespace
 
 Form1::Form1(Form1Services services, QWidget* parent)
@@ -71,7 +81,7 @@ void Form1::createControls() {
     paintWhite(this);
 
     const auto button = [this](QWidget* parent, const QString& text, QRect geometry) {
-        auto* b = new QPushButton(text, parent);
+        auto* b = new WrappingPushButton(text, parent);
         b->setGeometry(geometry);
         b->setFont(QFont(QStringLiteral("Arial"), 8));
         return b;
@@ -79,7 +89,7 @@ void Form1::createControls() {
     const auto option = [](QWidget* frame, const QString& text, QRect geometry) {
         auto* o = new QRadioButton(text, frame);
         o->setGeometry(geometry);
-        paintWhite(o);
+        paintWhiteWithoutFill(o);
         return o;
     };
     const auto frame = [this](const QString& title, QRect geometry) {
@@ -152,7 +162,7 @@ void Form1::Form_Load() {
     const QString cursorFile = folder + QStringLiteral("/HAND-M.CUR");
     if (g.test(104, [&] { return platform::FileFound(cursorFile); }))
         g.line(106, [&] { m_customPointer = loadCursorFile(cursorFile); });
-    g.line(108, [&] { homePageChance(m_services.random, m_services.desktop); });
+    g.line(108, [&] { homePageChance(m_services.random, m_services.desktop, homePage()); });
     const auto recordSamples = [&] { help::firstRunSampleStep(m_services.settings, folder); };
     if (g.test(108, [&] { return m_services.settings.read(SettingKey::Snapshot).isEmpty(); }))
         g.line(108, recordSamples);
@@ -190,7 +200,8 @@ void Form1::PushButton2_Click() {
 }
 
 void Form1::PushButton7_Click() {
-    help::PushButton7_Click(m_services.boxes);
+    help::PushButton7_Click(m_services.boxes,
+                            engine::applicationTexts(m_services.spreadsheets.product()).help);
 }
 
 void Form1::PushButton9_Click() {
@@ -260,9 +271,9 @@ void Form1::PushButton1_Click() {
 }
 
 void Form1::PushButton4_Click() {
-    picturelist::addAllImageFilesInFolder(ListView1->list(), m_pointer, m_services.dialogs,
-                                          m_services.settings, m_services.boxes,
-                                          [this] { yield(); });
+    picturelist::addAllImageFilesInFolder(
+        ListView1->list(), m_pointer, m_services.dialogs, m_services.settings, m_services.boxes,
+        [this] { yield(); }, m_services.systemFolders);
 }
 
 void Form1::PushButton5_Click() {
@@ -278,7 +289,8 @@ void Form1::PushButton8_Click() {
 }
 
 void Form1::ListView1_OLEDragDrop(const QStringList& paths) {
-    picturelist::dropFiles(ListView1->list(), paths, m_services.boxes, [this] { yield(); });
+    picturelist::dropFiles(
+        ListView1->list(), paths, m_services.boxes, [this] { yield(); }, m_services.systemFolders);
 }
 
 void Form1::showPointer(picturelist::MousePointer pointer) {

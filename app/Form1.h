@@ -6,6 +6,7 @@
 
 #include "engine/run/RunWindow.h"
 #include "picturelist/PointerState.h"
+#include "picturelist/SystemFolders.h"
 #include "platform/SettingsStore.h"
 #include <functional>
 #include <memory>
@@ -52,6 +53,8 @@ struct Form1Services {
     engine::ApplicationProvider& spreadsheets;
     // Ends the process at once.
     std::function<void()> endProgram;
+    // Folders that folder scans leave out: the desktop's Trash and cache.
+    QStringList systemFolders = picturelist::SystemFolders::ofDesktop();
 };
 
 // The main window. Handlers are thin: they call the procedures of the program's libraries.

@@ -20,17 +20,19 @@ void Skin::apply(QWidget& window, const QString& programFolder) {
     const QString path = skinPath(programFolder);
     if (!QFileInfo(path).isFile())
         return;
-    const auto paintButtonFace = [](QWidget* w) {
+    const auto paintButtonFace = [](QWidget* w, bool fill) {
         QPalette palette = w->palette();
         palette.setColor(QPalette::Window, w->palette().color(QPalette::Button));
         w->setPalette(palette);
-        w->setAutoFillBackground(true);
+        w->setAutoFillBackground(fill);
     };
-    paintButtonFace(&window);
+    paintButtonFace(&window, true);
     for (QWidget* child : window.findChildren<QWidget*>()) {
-        if (qobject_cast<QRadioButton*>(child) || qobject_cast<QCheckBox*>(child) ||
-            qobject_cast<QGroupBox*>(child) || qobject_cast<QLabel*>(child))
-            paintButtonFace(child);
+        // Captions inside a frame show the frame's own shade, not a box of their own.
+        const bool caption = qobject_cast<QRadioButton*>(child) ||
+                             qobject_cast<QCheckBox*>(child) || qobject_cast<QLabel*>(child);
+        if (caption || qobject_cast<QGroupBox*>(child))
+            paintButtonFace(child, !caption);
     }
     Skin skin;
     skin.loadSkin(path, QString());

@@ -38,11 +38,16 @@ bool parseStoredBoolean(const QString& text) {
     return number != 0.0;
 }
 
-void homePageChance(platform::RandomSource& random, platform::DesktopService& desktop) {
+QString homePage() {
+    return QStringLiteral(TAMBLOR_HOME_PAGE);
+}
+
+void homePageChance(platform::RandomSource& random, platform::DesktopService& desktop,
+                    const QString& page) {
     random.seedFromClock();
     const int drawn = static_cast<int>(random.next() * 100) + 1;
-    if (drawn == 7)
-        desktop.openUrl(QLatin1String(kHomePage));
+    if (drawn == 7 && !page.isEmpty())
+        desktop.openUrl(page);
 }
 
 QCursor loadCursorFile(const QString& path) {

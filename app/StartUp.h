@@ -12,7 +12,9 @@ class RandomSource;
 namespace tamblor::app {
 
 inline constexpr char kProductName[] = "Tamblor";
-inline constexpr char kHomePage[] = "https://tamblor.example/";
+
+// The maker's web page as the build sets it; empty when the build names none.
+QString homePage();
 
 // The program-wide caption of message boxes: the product name cut at its last space until it
 // is at most 40 characters long. A one-word name is its own title.
@@ -22,8 +24,9 @@ QString applicationTitle(const QString& productName);
 // else throws.
 bool parseStoredBoolean(const QString& text);
 
-// Opens the home page once in a hundred starts.
-void homePageChance(platform::RandomSource& random, platform::DesktopService& desktop);
+// Opens the home page once in a hundred starts; nothing opens without a home page.
+void homePageChance(platform::RandomSource& random, platform::DesktopService& desktop,
+                    const QString& page);
 
 // Loads a .cur pointer file with its hot spot; throws when the file cannot be read as one.
 QCursor loadCursorFile(const QString& path);

@@ -44,6 +44,7 @@ public:
     std::shared_ptr<engine::SpreadsheetApplication> create() override;
     std::shared_ptr<engine::SpreadsheetApplication> attach() override;
     QString applicationName() const override;
+    engine::SpreadsheetProduct product() const override { return m_inner.product(); }
 
 private:
     engine::ApplicationProvider& m_inner;

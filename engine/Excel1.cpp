@@ -1,16 +1,10 @@
 #include "Excel1.h"
 
+#include "AutomationError.h"
 #include "SpreadsheetApplication.h"
 #include "platform/MessageBoxService.h"
 
 namespace tamblor::engine {
-
-QString excelRunningQuestion() {
-    return QStringLiteral("Excel may be open. It is recommended that you close Excel first.") +
-           QLatin1Char('\r') +
-           QStringLiteral("Use Ctrl+Alt+Del > Task Manager > EXCEL.EXE if necessary.") +
-           QStringLiteral("\r\n\r\n") + QStringLiteral("Would you like to proceed anyway?");
-}
 
 bool IsExcelRunning(ApplicationProvider& provider) {
     const QString genuine = provider.applicationName();
@@ -25,12 +19,18 @@ bool IsExcelRunning(ApplicationProvider& provider) {
 bool WarnIfExcelRunning(ApplicationProvider& provider, platform::MessageBoxService& boxes) {
     if (!IsExcelRunning(provider))
         return false;
-    return !boxes.yesNo(excelRunningQuestion());
+    return !boxes.yesNo(applicationTexts(provider.product()).runningQuestion);
 }
 
 std::shared_ptr<SpreadsheetApplication> OpenWorkbookInNewExcel(ApplicationProvider& provider,
                                                                const QString& path) {
-    auto application = provider.create();
+    std::shared_ptr<SpreadsheetApplication> application;
+    try {
+        application = provider.create();
+    } catch (const AutomationError& error) {
+        // No instance at all: a caller must not take this for a workbook that was refused.
+        throw AutomationError(error.description(), AutomationError::Kind::ApplicationGone);
+    }
     application->workbooks()->open(path);
     return application;
 }

@@ -12,17 +12,16 @@ namespace tamblor::engine {
 class ApplicationProvider;
 class SpreadsheetApplication;
 
-// The question asked when an instance of the spreadsheet application is already running.
-QString excelRunningQuestion();
-
 // True when a running instance can be attached to and its default property is the genuine name
 // of the provider's application. The running instance is not changed.
 bool IsExcelRunning(ApplicationProvider& provider);
 
-// Asks whether to go on when an instance is running; true means do not proceed.
+// Asks whether to go on when an instance is running (the texts' runningQuestion, for the
+// provider's application); true means do not proceed.
 bool WarnIfExcelRunning(ApplicationProvider& provider, platform::MessageBoxService& boxes);
 
-// A new instance with the file opened as its active workbook. Failures go to the caller.
+// A new instance with the file opened as its active workbook. Failures go to the caller; an
+// instance that cannot be created raises with the kind ApplicationGone.
 std::shared_ptr<SpreadsheetApplication> OpenWorkbookInNewExcel(ApplicationProvider& provider,
                                                                const QString& path);
 

@@ -10,10 +10,8 @@ namespace tamblor::engine {
 
 class ApplicationProvider;
 
-// The diagnostic shown when no spreadsheet application instance can be created.
-QString notInstalledText();
-
-// Creates an instance as a test and lets it go. Returns false after showing the diagnostic when
+// Creates an instance as a test and lets it go. Returns false after showing the diagnostic (the
+// texts' notInstalled, for the provider's application) when
 // none could be created; the caller then ends the program at once.
 bool CheckExcelInstalled(ApplicationProvider& provider, platform::MessageBoxService& boxes);
 

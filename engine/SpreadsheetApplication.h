@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ApplicationTexts.h"
+
 #include <QString>
 #include <memory>
 
@@ -106,6 +108,8 @@ public:
     // The name that a genuine instance of this implementation gives as its default property;
     // empty when unknown, so that no running instance is taken for a genuine one.
     virtual QString applicationName() const { return QString(); }
+    // Which application the texts shown to users name.
+    virtual SpreadsheetProduct product() const { return SpreadsheetProduct::TamblorSheets; }
 };
 
 } // namespace tamblor::engine

@@ -4,11 +4,19 @@
 
 namespace tamblor::guard {
 
-QString composeErrorReport(const QString& description, GuardedProcedure procedure, int line) {
+QString supportAddress() {
+    return QStringLiteral(TAMBLOR_SUPPORT_ADDRESS);
+}
+
+QString composeErrorReport(const QString& description, GuardedProcedure procedure, int line,
+                           const QString& address) {
+    const QString request =
+        address.isEmpty()
+            ? QStringLiteral("Please send the text of this message to whoever gave you this "
+                             "program.")
+            : QStringLiteral("Please email screenshot of this message to ") + address;
     return description + QStringLiteral("\r\n") + locationText(procedure) +
-           QStringLiteral("at line ") + QString::number(line) + QStringLiteral("\r\r") +
-           QStringLiteral("Please email screenshot of this message to ") +
-           QLatin1String(kSupportAddress);
+           QStringLiteral("at line ") + QString::number(line) + QStringLiteral("\r\r") + request;
 }
 
 void showErrorReport(platform::MessageBoxService& boxes, const QString& description,

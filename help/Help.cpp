@@ -5,13 +5,9 @@
 
 namespace tamblor::help {
 
-QString helpText() {
-    return QStringLiteral("The Excel file must be closed in order to insert pictures into it.");
-}
-
-void PushButton7_Click(platform::MessageBoxService& boxes) {
+void PushButton7_Click(platform::MessageBoxService& boxes, const QString& advice) {
     guard::Guard g(guard::GuardedProcedure::PushButton7Click, boxes);
-    g.line(100, [&] { boxes.ok(helpText()); });
+    g.line(100, [&] { boxes.ok(advice); });
 }
 
 } // namespace tamblor::help

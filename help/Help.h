@@ -8,10 +8,8 @@ class MessageBoxService;
 
 namespace tamblor::help {
 
-// The program's one piece of advice.
-QString helpText();
-
-// What the Help button does: shows the advice, guarded.
-void PushButton7_Click(platform::MessageBoxService& boxes);
+// What the Help button does: shows the program's one piece of advice (which names the
+// spreadsheet application in use), guarded.
+void PushButton7_Click(platform::MessageBoxService& boxes, const QString& advice);
 
 } // namespace tamblor::help

@@ -4,6 +4,7 @@
 #include "FolderFiles.h"
 #include "PictureListModel.h"
 #include "PointerState.h"
+#include "SystemFolders.h"
 
 #include "guard/Guard.h"
 #include "platform/DialogService.h"
@@ -16,7 +17,8 @@ using platform::SettingKey;
 
 void addAllImageFilesInFolder(PictureListModel& list, PointerState& pointer,
                               platform::DialogService& dialogs, platform::SettingsStore& settings,
-                              platform::MessageBoxService& boxes, const Yield& yield) {
+                              platform::MessageBoxService& boxes, const Yield& yield,
+                              const QStringList& systemFolders) {
     guard::Guard g(guard::GuardedProcedure::PushButton4Click, boxes);
     QString answer;
     g.line(100, [&] {
@@ -45,7 +47,9 @@ void addAllImageFilesInFolder(PictureListModel& list, PointerState& pointer,
     QStringList folders;
     g.line(112, [&] { folders = QStringList{folder + QLatin1Char('/')}; });
     g.line(114, [&] {
-        AddFolder::GetSubDirectories2016(folders, true, boxes, files.yield(), files.cache());
+        const SystemFolders system(systemFolders);
+        AddFolder::GetSubDirectories2016(folders, true, boxes, files.yield(), files.cache(),
+                                         &system);
     });
     const QString pattern = QStringLiteral("*.") + answer;
     for (const QString& entry : std::as_const(folders))

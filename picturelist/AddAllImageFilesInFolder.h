@@ -2,6 +2,8 @@
 
 #include "Yield.h"
 
+#include <QStringList>
+
 namespace tamblor::platform {
 class DialogService;
 class MessageBoxService;
@@ -15,9 +17,11 @@ class PointerState;
 
 // "Add All Image File(s) In Folder": asks for an extension and a folder, then appends every file
 // of that folder and all its subfolders with that extension, level by level. The window is busy
-// while the folders are scanned; yield lets it repaint and handle input meanwhile.
+// while the folders are scanned; yield lets it repaint and handle input meanwhile. The system
+// folders (see SystemFolders) and everything below them are left out.
 void addAllImageFilesInFolder(PictureListModel& list, PointerState& pointer,
                               platform::DialogService& dialogs, platform::SettingsStore& settings,
-                              platform::MessageBoxService& boxes, const Yield& yield);
+                              platform::MessageBoxService& boxes, const Yield& yield,
+                              const QStringList& systemFolders = {});
 
 } // namespace tamblor::picturelist

@@ -5,6 +5,7 @@
 #include "FolderListing.h"
 #include "IsDirectory.h"
 #include "NaturalOrder.h"
+#include "SystemFolders.h"
 
 #include "guard/Guard.h"
 #include "platform/DialogService.h"
@@ -86,8 +87,8 @@ ListingOutcome appendSubfolders(const QString& folder, QStringList& found, const
     }
 }
 
-bool isLeftOut(const QString& folder) {
-    return !isRootFolder(folder) && isHiddenSystemFolder(folder);
+bool isLeftOut(const QString& folder, const SystemFolders& system) {
+    return !isRootFolder(folder) && isHiddenSystemFolder(folder, system);
 }
 
 // A folder list with what is known of each entry: 1 a folder, 0 not, -1 not yet asked. A walk
@@ -114,7 +115,7 @@ struct FolderList {
 };
 
 void walk(FolderList& folders, bool recurse, platform::MessageBoxService& boxes, const Yield& yield,
-          FolderCache* cache, std::set<FolderIdentity>& visited) {
+          FolderCache* cache, std::set<FolderIdentity>& visited, const SystemFolders& system) {
     using guard::GuardedProcedure;
     guard::Guard g(GuardedProcedure::GetSubDirectories2016, boxes);
     QStringList foundPaths;
@@ -126,7 +127,7 @@ void walk(FolderList& folders, bool recurse, platform::MessageBoxService& boxes,
         if (g.test(104, [&] { return folder.size() >= ScanLimit::kMaxPath; }))
             continue;
         g.line(106, yield);
-        if (g.test(108, [&] { return isLeftOut(folder); }))
+        if (g.test(108, [&] { return isLeftOut(folder, system); }))
             continue;
         const ListingOutcome outcome = appendSubfolders(folder, foundPaths, yield, cache, visited);
         // The listing has just found these to be folders; one that vanishes before its own turn
@@ -142,12 +143,12 @@ void walk(FolderList& folders, bool recurse, platform::MessageBoxService& boxes,
         }
     }
     if (g.test(110, [&] { return recurse && !foundPaths.isEmpty(); }))
-        g.line(112, [&] { walk(found, true, boxes, yield, cache, visited); });
+        g.line(112, [&] { walk(found, true, boxes, yield, cache, visited, system); });
     for (qsizetype k = 0; k < foundPaths.size(); ++k) {
         if (!g.test(114, [&] { return found.isDirectory(k); }))
             continue;
         g.line(116, yield);
-        if (g.test(118, [&] { return !isLeftOut(foundPaths.at(k)); }))
+        if (g.test(118, [&] { return !isLeftOut(foundPaths.at(k), system); }))
             g.line(120, [&] { folders.append(foundPaths.at(k), 1); });
     }
 }
@@ -155,10 +156,11 @@ void walk(FolderList& folders, bool recurse, platform::MessageBoxService& boxes,
 } // namespace
 
 void GetSubDirectories2016(QStringList& folders, bool recurse, platform::MessageBoxService& boxes,
-                           const Yield& yield, FolderCache* cache) {
+                           const Yield& yield, FolderCache* cache, const SystemFolders* system) {
     FolderList list(folders);
     std::set<FolderIdentity> visited;
-    walk(list, recurse, boxes, yield, cache, visited);
+    const SystemFolders none;
+    walk(list, recurse, boxes, yield, cache, visited, system ? *system : none);
 }
 
 bool matchesPattern(const QString& name, const QString& pattern) {

@@ -13,7 +13,8 @@ class MessageBoxService;
 
 namespace tamblor::picturelist {
 class FolderCache;
-}
+class SystemFolders;
+} // namespace tamblor::picturelist
 
 namespace tamblor::picturelist::AddFolder {
 
@@ -32,9 +33,11 @@ QString BrowseForFolder(platform::DialogService& dialogs, const QString& prompt,
 // each level grouped by parent in the parents' order. Hidden system folders, names that no path
 // can carry safely, and everything below them are left out; a folder that cannot be listed
 // (permission denied, vanished) is removed without a message. Other failures show the error
-// report and the pass goes on. A cache keeps what the walk read for the file pass after it.
+// report and the pass goes on. A cache keeps what the walk read for the file pass after it. The
+// desktop's system folders, when given, count as hidden system folders.
 void GetSubDirectories2016(QStringList& folders, bool recurse, platform::MessageBoxService& boxes,
-                           const Yield& yield, FolderCache* cache = nullptr);
+                           const Yield& yield, FolderCache* cache = nullptr,
+                           const SystemFolders* system = nullptr);
 
 // A file that a listing found.
 struct FoundFile {

@@ -3,12 +3,14 @@
 #include "AddFolder.h"
 #include "FolderFiles.h"
 #include "IsDirectory.h"
+#include "SystemFolders.h"
 
 namespace tamblor::picturelist {
 
 void dropFiles(PictureListModel& list, const QStringList& paths, platform::MessageBoxService& boxes,
-               const Yield& yield) {
+               const Yield& yield, const QStringList& systemFolders) {
     FolderFiles files(list, yield);
+    const SystemFolders system(systemFolders);
     for (const QString& path : paths) {
         try {
             if (!IsDirectory(path)) {
@@ -16,7 +18,8 @@ void dropFiles(PictureListModel& list, const QStringList& paths, platform::Messa
                 continue;
             }
             QStringList folders{path + QLatin1Char('/')};
-            AddFolder::GetSubDirectories2016(folders, true, boxes, files.yield(), files.cache());
+            AddFolder::GetSubDirectories2016(folders, true, boxes, files.yield(), files.cache(),
+                                             &system);
             for (const QString& entry : std::as_const(folders))
                 files.addFolder(entry, QStringLiteral("*.*"));
         } catch (...) {

@@ -22,10 +22,13 @@ QString lastName(const QString& path) {
 }
 } // namespace
 
-int attributeValue(const QString& name, bool isLink, const struct stat& target) {
+int attributeValue(const QString& name, bool isLink, const struct stat& target,
+                   const SystemFolders& system) {
     int value = 0;
     if (name.startsWith(QLatin1Char('.')))
         value |= bit(FileAttribute::Hidden);
+    if (system.contains(name, target))
+        value |= bit(FileAttribute::Hidden) | bit(FileAttribute::System);
     if (S_ISDIR(target.st_mode))
         value |= bit(FileAttribute::Directory);
     if (S_ISREG(target.st_mode))
@@ -37,7 +40,7 @@ int attributeValue(const QString& name, bool isLink, const struct stat& target) 
     return value;
 }
 
-std::optional<int> fileAttributes(const QString& path) {
+std::optional<int> fileAttributes(const QString& path, const SystemFolders& system) {
     const QString trimmed = withoutTrailingSlashes(path);
     if (trimmed.isEmpty())
         return std::nullopt;
@@ -49,15 +52,16 @@ std::optional<int> fileAttributes(const QString& path) {
     struct stat target = own;
     if (isLink && ::stat(encoded.constData(), &target) != 0)
         target = own;
-    return attributeValue(lastName(trimmed), isLink, target);
+    return attributeValue(lastName(trimmed), isLink, target, system);
 }
 
-bool isHiddenSystemFolder(const QString& path) {
-    // Both singled-out values carry the hidden bit, which the name alone decides; only hidden
-    // names need a look at the file system.
-    if (!lastName(withoutTrailingSlashes(path)).startsWith(QLatin1Char('.')))
+bool isHiddenSystemFolder(const QString& path, const SystemFolders& system) {
+    // Both singled-out values carry the hidden bit, which the name decides (or being one of the
+    // system folders, which share their names); only such names need a look at the file system.
+    const QString name = lastName(withoutTrailingSlashes(path));
+    if (!name.startsWith(QLatin1Char('.')) && !system.mayBe(name))
         return false;
-    const std::optional<int> value = fileAttributes(path);
+    const std::optional<int> value = fileAttributes(path, system);
     return value && (*value == AttributeRule::kHiddenSystemFolder ||
                      *value == AttributeRule::kHiddenSystemJunction);
 }

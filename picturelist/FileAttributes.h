@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SystemFolders.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,7 +13,7 @@ namespace tamblor::picturelist {
 enum class FileAttribute : int {
     ReadOnly = 1,        // the owner has no write permission
     Hidden = 2,          // the name begins with "."
-    System = 4,          // never set on this system
+    System = 4,          // set on the desktop's system folders (SystemFolders), with hidden
     Directory = 16,      // the path leads to a folder
     Archive = 32,        // the path leads to a regular file
     ReparsePoint = 1024, // the path itself is a symbolic link
@@ -24,12 +26,14 @@ struct AttributeRule {
     static constexpr int kHiddenArchiveFile = 34;      // hidden + archive: such files are not added
 };
 
-// The attribute value of an entry: its name, its own status and the status it leads to.
-int attributeValue(const QString& name, bool isLink, const struct stat& target);
+// The attribute value of an entry: its name, its own status and the status it leads to; an entry
+// that is one of the system folders is hidden and system.
+int attributeValue(const QString& name, bool isLink, const struct stat& target,
+                   const SystemFolders& system = {});
 // The attribute value of a path; nothing when the path cannot be examined.
-std::optional<int> fileAttributes(const QString& path);
+std::optional<int> fileAttributes(const QString& path, const SystemFolders& system = {});
 // True for the hidden system folders that scans leave out with all below them.
-bool isHiddenSystemFolder(const QString& path);
+bool isHiddenSystemFolder(const QString& path, const SystemFolders& system = {});
 // True when the path is the root folder ("/", also written with more slashes).
 bool isRootFolder(const QString& path);
 

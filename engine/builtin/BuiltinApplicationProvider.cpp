@@ -20,7 +20,8 @@ BuiltinApplicationProvider::Instance BuiltinApplicationProvider::createInstance(
     if (!program.isFile() || !program.isExecutable())
         throw AutomationError(
             QStringLiteral("The spreadsheet application %1 is missing or cannot be run.")
-                .arg(m_options.program));
+                .arg(m_options.program),
+            AutomationError::Kind::ApplicationGone);
     auto channel = SocketChannel::forNewInstance(m_options.program, m_options.arguments,
                                                  m_options.folder, m_options.limits);
     return {dispatch::makeDispatchApplication(channel), channel};

@@ -66,9 +66,10 @@ void SocketChannel::start() {
 }
 
 void SocketChannel::fail(const QString& description) {
+    // The connection is closed for good: the application cannot be reached any more.
     m_broken = description;
     m_socket.reset();
-    throw AutomationError(description);
+    throw AutomationError(description, AutomationError::Kind::ApplicationGone);
 }
 
 dispatch::Value SocketChannel::call(dispatch::ObjectHandle target, dispatch::Member member,
@@ -77,7 +78,7 @@ dispatch::Value SocketChannel::call(dispatch::ObjectHandle target, dispatch::Mem
     if (m_pendingStart)
         start();
     if (!m_broken.isEmpty())
-        throw AutomationError(m_broken);
+        throw AutomationError(m_broken, AutomationError::Kind::ApplicationGone);
     const milliseconds limit = m_firstCall ? m_limits.start + m_limits.call : m_limits.call;
     m_firstCall = false;
     const auto deadline = steady_clock::now() + limit;

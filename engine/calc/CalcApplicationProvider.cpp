@@ -30,7 +30,8 @@ QString CalcApplicationProvider::recordFile() const {
 std::shared_ptr<SpreadsheetApplication> CalcApplicationProvider::create() {
     const QString program = sofficeProgram();
     if (program.isEmpty())
-        throw AutomationError(QStringLiteral("LibreOffice (soffice) is not installed."));
+        throw AutomationError(QStringLiteral("LibreOffice (soffice) is not installed."),
+                              AutomationError::Kind::ApplicationGone);
     CalcSession::Start start;
     start.launch.program = program;
     start.launch.pipeName = newPipeName();

@@ -22,6 +22,7 @@ public:
     std::shared_ptr<SpreadsheetApplication> attach() override;
     // The product name that LibreOffice reports as an instance's name.
     QString applicationName() const override { return QStringLiteral("LibreOffice"); }
+    SpreadsheetProduct product() const override { return SpreadsheetProduct::LibreOfficeCalc; }
 
     QString recordFile() const;
 

@@ -124,7 +124,7 @@ pid_t CalcSession::processId() const {
 
 void CalcSession::ensureConnected() {
     if (m_lost)
-        throw AutomationError(kGoneText);
+        throw AutomationError(kGoneText, AutomationError::Kind::ApplicationGone);
     if (!m_desktop.is())
         startAndConnect();
 }
@@ -136,7 +136,7 @@ void CalcSession::connect(const uno::Reference<uno::XComponentContext>& remote) 
 
 void CalcSession::startAndConnect() {
     if (!m_start)
-        throw AutomationError(kGoneText);
+        throw AutomationError(kGoneText, AutomationError::Kind::ApplicationGone);
     if (!m_local.is())
         m_local = bootstrapLocal();
     const auto& launch = m_start->launch;
@@ -164,8 +164,9 @@ void CalcSession::startAndConnect() {
         throw AutomationError((ended ? QStringLiteral("LibreOffice ended while it was starting")
                                      : QStringLiteral("LibreOffice did not start within %1 seconds")
                                            .arg(m_start->limit.count() / 1000.0)) +
-                              QStringLiteral(". Its output, in %1, ends: %2")
-                                  .arg(launch.logFile, lastLines(launch.logFile)));
+                                  QStringLiteral(". Its output, in %1, ends: %2")
+                                      .arg(launch.logFile, lastLines(launch.logFile)),
+                              AutomationError::Kind::ApplicationGone);
     }
     InstanceRecord(m_start->recordFile).add(m_pipeName);
 }
@@ -212,7 +213,7 @@ bool CalcSession::connectionAlive() {
 void CalcSession::lost() {
     m_lost = true;
     removeOwnLocks();
-    throw AutomationError(kGoneText);
+    throw AutomationError(kGoneText, AutomationError::Kind::ApplicationGone);
 }
 
 void CalcSession::noteOpened(const QString& path) {

@@ -78,7 +78,8 @@ void SofficeProcess::start() {
     if (rc != 0) {
         m_pid = -1;
         throw AutomationError(QStringLiteral("LibreOffice could not be started (%1): %2")
-                                  .arg(m_launch.program, QString::fromLocal8Bit(strerror(rc))));
+                                  .arg(m_launch.program, QString::fromLocal8Bit(strerror(rc))),
+                              AutomationError::Kind::ApplicationGone);
     }
     m_exited = false;
 }

@@ -52,7 +52,8 @@ std::unique_ptr<ApplicationProvider> makeApplicationProvider(ApplicationKind kin
         // Calc was asked for but is not part of this build: creating fails, so the start-up
         // check tells the user that no spreadsheet application can be created.
         return std::make_unique<UnavailableProvider>(
-            QStringLiteral("LibreOffice Calc support is not part of this build of Tamblor."));
+            QStringLiteral("LibreOffice Calc support is not part of this build of Tamblor."),
+            SpreadsheetProduct::LibreOfficeCalc);
 #endif
     }
     builtin::BuiltinApplicationProvider::Options options;

@@ -9,16 +9,21 @@ namespace tamblor::engine {
 // the given description.
 class UnavailableProvider final : public ApplicationProvider {
 public:
-    explicit UnavailableProvider(QString description) : m_description(std::move(description)) {}
+    explicit UnavailableProvider(QString description,
+                                 SpreadsheetProduct product = SpreadsheetProduct::TamblorSheets)
+        : m_description(std::move(description)), m_product(product) {}
     std::shared_ptr<SpreadsheetApplication> create() override {
-        throw AutomationError(m_description);
+        throw AutomationError(m_description, AutomationError::Kind::ApplicationGone);
     }
     std::shared_ptr<SpreadsheetApplication> attach() override {
         throw AutomationError(m_description);
     }
 
+    SpreadsheetProduct product() const override { return m_product; }
+
 private:
     QString m_description;
+    SpreadsheetProduct m_product;
 };
 
 } // namespace tamblor::engine

@@ -8,6 +8,7 @@
 #include "platform/MessageBoxService.h"
 
 #include <QFile>
+#include <functional>
 #include <sys/stat.h>
 
 namespace tamblor::engine {
@@ -43,13 +44,6 @@ bool blank(const QString& text) {
     return true;
 }
 
-// Each step that needs the run application reports its absence as its own failure.
-SpreadsheetApplication& need(const Application& application) {
-    if (!application)
-        throw AutomationError(QStringLiteral("The spreadsheet application could not be started."));
-    return *application;
-}
-
 class InsertRun {
 public:
     InsertRun(RunWindow& window, ApplicationProvider& provider, platform::MessageBoxService& boxes)
@@ -74,7 +68,9 @@ public:
         m_g.line(210, [&] { m_w.setBusy(false); });
         m_g.line(212, [&] { m_w.setProgressValue(0); });
         m_g.line(214, [&] { m_w.setProgressText(QStringLiteral("Progress Bar")); });
-        m_g.line(216, [&] { m_boxes.ok(QStringLiteral("Done.")); });
+        // A run whose application is gone ends as if stopped: its report was the one box.
+        if (!m_gone)
+            m_g.line(216, [&] { m_boxes.ok(QStringLiteral("Done.")); });
     }
 
 private:
@@ -101,16 +97,66 @@ private:
         return true;
     }
 
-    // Lines first .. first + 10: the target workbook in a new instance, or a new workbook.
+    // Lines first .. first + 10: the target workbook in a new instance, or a new workbook. An
+    // instance that cannot be had ends the run; a workbook that cannot be opened leaves the run
+    // without one, and each later step that needs it says why.
     void startApplication(int first) {
         if (m_g.test(first, [&] { return m_w.intoTargetFile(); })) {
-            m_g.line(first + 2,
-                     [&] { m_app = OpenWorkbookInNewExcel(m_provider, m_w.targetText()); });
-            m_g.line(first + 4, [&] { need(m_app).setDisplayAlerts(false); });
+            QString path;
+            step(first + 2, [&] {
+                path = m_w.targetText();
+                try {
+                    m_app = OpenWorkbookInNewExcel(m_provider, path);
+                } catch (const AutomationError& error) {
+                    if (!error.applicationGone())
+                        m_missing = QStringLiteral("No workbook is open. The workbook \"%1\" "
+                                                   "could not be opened: %2")
+                                        .arg(path, error.description());
+                    throw;
+                }
+            });
+            step(first + 4, [&] { need().setDisplayAlerts(false); });
         } else {
-            m_g.line(first + 6, [&] { m_app = m_provider.create(); });
-            m_g.line(first + 8, [&] { need(m_app).setDisplayAlerts(false); });
-            m_g.line(first + 10, [&] { need(m_app).workbooks()->add(); });
+            step(first + 6, [&] {
+                try {
+                    m_app = m_provider.create();
+                } catch (...) {
+                    m_gone = true;
+                    throw;
+                }
+            });
+            step(first + 8, [&] { need().setDisplayAlerts(false); });
+            step(first + 10, [&] { need().workbooks()->add(); });
+        }
+    }
+
+    // Each step that needs the run application reports its absence as its own failure.
+    SpreadsheetApplication& need() {
+        if (!m_app)
+            throw AutomationError(m_missing);
+        return *m_app;
+    }
+
+    // A numbered line that talks to the application. Once the application is known to be gone,
+    // the report of that line is the last: the remaining steps do nothing.
+    void step(int number, const std::function<void()>& statement) {
+        if (!m_gone)
+            m_g.line(number, [&] { watched(statement); });
+    }
+    bool test(int number, const std::function<bool()>& condition) {
+        if (m_gone)
+            return false;
+        bool result = true;
+        m_g.line(number, [&] { watched([&] { result = condition(); }); });
+        return result && !m_gone;
+    }
+    void watched(const std::function<void()>& statement) {
+        try {
+            statement();
+        } catch (const AutomationError& error) {
+            if (error.applicationGone())
+                m_gone = true;
+            throw;
         }
     }
 
@@ -135,14 +181,18 @@ private:
     void oneSheetLoop() {
         int n = 0;
         m_g.line(132, [&] { n = m_w.entryCount(); });
-        for (int i = 1; i <= n; ++i) {
+        for (int i = 1; i <= n && !m_gone; ++i) {
             const QString path = showProgress(134, i);
-            m_g.line(144, [&] { InsertAndSelectPicture(need(m_app), path); });
+            // The insert operation ignores its own errors, a missing application among them.
+            step(144, [&] {
+                if (m_app)
+                    InsertAndSelectPicture(*m_app, path);
+            });
             if (m_g.test(146, [&] { return m_w.belowEachOther(); }))
                 place(148, &Picture::top, &Picture::height, &Selection::setTop);
             else if (m_g.test(154, [&] { return m_w.toTheRight(); }))
                 place(156, &Picture::left, &Picture::width, &Selection::setLeft);
-            m_g.line(162, [&] { need(m_app).setVisible(true); });
+            step(162, [&] { need().setVisible(true); });
         }
     }
 
@@ -154,17 +204,17 @@ private:
         // The count read by the test serves the placement too: nothing runs in between, and each
         // read is a round trip to the application.
         int count = -1;
-        if (m_g.test(first, [&] {
-                count = need(m_app).activeSheet()->pictures()->count();
+        if (test(first, [&] {
+                count = need().activeSheet()->pictures()->count();
                 return count == 1;
             })) {
-            m_g.line(first + 2, [&] { (need(m_app).selection().get()->*move)(0.0); });
+            step(first + 2, [&] { (need().selection().get()->*move)(0.0); });
         } else {
-            m_g.line(first + 4, [&] {
-                const auto pictures = need(m_app).activeSheet()->pictures();
+            step(first + 4, [&] {
+                const auto pictures = need().activeSheet()->pictures();
                 const auto before = pictures->item((count < 0 ? pictures->count() : count) - 1);
                 const double target = (before.get()->*position)() + (before.get()->*extent)();
-                (need(m_app).selection().get()->*move)(target);
+                (need().selection().get()->*move)(target);
             });
         }
     }
@@ -172,16 +222,17 @@ private:
     void sheetPerFileLoop() {
         int n = 0;
         m_g.line(178, [&] { n = m_w.entryCount(); });
-        for (int i = 1; i <= n; ++i) {
+        for (int i = 1; i <= n && !m_gone; ++i) {
             const QString path = showProgress(180, i);
-            m_g.line(190, [&] { InsertPictureOnActiveSheet(need(m_app), path); });
-            m_g.line(192, [&] {
-                need(m_app).activeSheet()->setName(sheetNameForFile(fileNameOf(path)));
+            step(190, [&] {
+                if (m_app)
+                    InsertPictureOnActiveSheet(*m_app, path);
             });
-            if (m_g.test(194, [&] { return i != m_w.entryCount(); }))
-                m_g.line(196, [&] { need(m_app).activeWorkbook()->sheets()->add(); });
+            step(192, [&] { need().activeSheet()->setName(sheetNameForFile(fileNameOf(path))); });
+            if (!m_gone && m_g.test(194, [&] { return i != m_w.entryCount(); }))
+                step(196, [&] { need().activeWorkbook()->sheets()->add(); });
         }
-        m_g.line(208, [&] { need(m_app).setVisible(true); });
+        step(208, [&] { need().setVisible(true); });
     }
 
     RunWindow& m_w;
@@ -189,6 +240,10 @@ private:
     platform::MessageBoxService& m_boxes;
     Guard m_g;
     Application m_app;
+    // What the steps that need the run application report while there is none.
+    QString m_missing = QStringLiteral("The spreadsheet application could not be started.");
+    // The application could not be started or has ended: the run ends after its report.
+    bool m_gone = false;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/CaptionProgressBar.h"
 #include "app/Form1.h"
+#include "app/StartUp.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "engine/provider/UnavailableProvider.h"
 #include "picturelist/PictureListView.h"
@@ -37,8 +38,9 @@ private:
     std::unique_ptr<platform::MemorySettingsStore> m_settings;
     std::unique_ptr<sheets::XlsxStorage> m_storage;
     std::unique_ptr<engine::inprocess::InProcessApplicationProvider> m_spreadsheets;
-    // A machine without any spreadsheet application.
-    engine::UnavailableProvider m_missing{QStringLiteral("no application")};
+    // A machine where LibreOffice Calc was chosen but cannot be had.
+    engine::UnavailableProvider m_missing{QStringLiteral("no application"),
+                                          engine::SpreadsheetProduct::LibreOfficeCalc};
     bool m_spreadsheetInstalled = true;
     int m_endings = 0;
 
@@ -218,8 +220,9 @@ private slots:
         form->Form_Load();
         QCOMPARE(m_endings, 1);
         QCOMPARE(m_boxes->boxes().size(), 1);
-        QVERIFY(m_boxes->boxes().first().text.startsWith(QStringLiteral(
-            "Error 842001. A normal instance of Excel could not be created.\r\n\r\n1. ")));
+        QVERIFY(m_boxes->boxes().first().text.startsWith(
+            QStringLiteral("Error 842001. A normal instance of LibreOffice Calc could not be "
+                           "created.\r\n\r\n1. ")));
         QCOMPARE(m_boxes->boxes().first().caption, QStringLiteral("Tamblor"));
     }
 
@@ -272,11 +275,13 @@ private slots:
         QVERIFY(m_boxes->boxes().isEmpty());
     }
 
-    void theHomePageOpensThroughTheDesktopOnSeven() {
+    // The build's home page opens through the desktop on seven; a build without one opens nothing.
+    void theHomePageChanceUsesTheBuildsPage() {
         m_random->queue(0.065);
         auto form = makeForm();
         form->Form_Load();
-        QCOMPARE(m_desktop->openedUrls().size(), 1);
+        const QString page = app::homePage();
+        QCOMPARE(m_desktop->openedUrls(), page.isEmpty() ? QStringList() : QStringList{page});
     }
 
     void aRunFromTheWindowShowsProgressAndRestsAfterwards() {
@@ -307,13 +312,25 @@ private slots:
         QCOMPARE(m_spreadsheets->runningCount(), 1);
     }
 
-    void helpShowsItsAdvice() {
+    void helpNamesTheApplicationInUse_data() {
+        QTest::addColumn<bool>("builtin");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("the built-in application")
+            << true
+            << "The Tamblor Sheets file must be closed in order to insert pictures into it.";
+        QTest::newRow("LibreOffice Calc")
+            << false
+            << "The LibreOffice Calc file must be closed in order to insert pictures into it.";
+    }
+    void helpNamesTheApplicationInUse() {
+        QFETCH(bool, builtin);
+        QFETCH(QString, advice);
+        m_spreadsheetInstalled = builtin;
         auto form = makeForm();
         form->Form_Load();
+        m_boxes->clear();
         QTest::mouseClick(form->PushButton7, Qt::LeftButton);
-        QCOMPARE(m_boxes->texts(),
-                 QStringList{QStringLiteral(
-                     "The Excel file must be closed in order to insert pictures into it.")});
+        QCOMPARE(m_boxes->texts(), QStringList{advice});
         QCOMPARE(m_boxes->boxes().first().caption, QStringLiteral("Tamblor"));
     }
 };

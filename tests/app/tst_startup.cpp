@@ -91,23 +91,31 @@ private slots:
 
     void theHomePageOpensOnlyWhenSevenIsDrawn_data() {
         QTest::addColumn<double>("random");
+        QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("0.06 draws 7") << 0.06 << true;
-        QTest::newRow("0.0699 still draws 7") << 0.0699 << true;
-        QTest::newRow("0.07 draws 8") << 0.07 << false;
-        QTest::newRow("0 draws 1") << 0.0 << false;
+        const QString page = QStringLiteral("https://maker.test/tamblor");
+        QTest::newRow("0.06 draws 7") << 0.06 << page << true;
+        QTest::newRow("0.0699 still draws 7") << 0.0699 << page << true;
+        QTest::newRow("0.07 draws 8") << 0.07 << page << false;
+        QTest::newRow("0 draws 1") << 0.0 << page << false;
+        QTest::newRow("without a home page a 7 opens nothing") << 0.06 << QString() << false;
     }
     void theHomePageOpensOnlyWhenSevenIsDrawn() {
         QFETCH(double, random);
+        QFETCH(QString, page);
         QFETCH(bool, opens);
         platform::ScriptedRandomSource source;
         platform::ScriptedDesktopService desktop;
         source.queue(random);
-        app::homePageChance(source, desktop);
+        app::homePageChance(source, desktop, page);
         QCOMPARE(source.seeds(), 1);
         QCOMPARE(desktop.openedUrls().size(), opens ? 1 : 0);
         if (opens)
-            QCOMPARE(desktop.openedUrls().first(), QLatin1String(app::kHomePage));
+            QCOMPARE(desktop.openedUrls().first(), page);
+    }
+
+    void theBuildNamesNoHomePageUnlessConfigured() {
+        QCOMPARE(app::homePage(), QStringLiteral(TAMBLOR_TEST_HOME_PAGE));
     }
 
     void aCursorFileLoadsWithItsHotSpot() {

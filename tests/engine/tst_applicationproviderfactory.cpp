@@ -68,7 +68,9 @@ void TestApplicationProviderFactory::withoutTheProgramTheStartUpCheckShowsTheDia
     platform::ScriptedMessageBoxService boxes;
     boxes.setApplicationTitle(QStringLiteral("Tamblor"));
     QVERIFY(!engine::CheckExcelInstalled(*provider, boxes));
-    QCOMPARE(boxes.texts(), QStringList{engine::notInstalledText()});
+    QCOMPARE(boxes.texts(),
+             QStringList{
+                 engine::applicationTexts(engine::SpreadsheetProduct::TamblorSheets).notInstalled});
 }
 
 QTEST_MAIN(TestApplicationProviderFactory)

@@ -25,12 +25,32 @@ private slots:
         m_boxes->setApplicationTitle(QStringLiteral("Tamblor"));
     }
 
+    void theReportIsComposedExactly_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("with an address, a screenshot is e-mailed to it")
+            << "help@maker.test"
+            << "Please email screenshot of this message to help@maker.test";
+        QTest::newRow("without one, the text goes to whoever gave the user the program")
+            << ""
+            << "Please send the text of this message to whoever gave you this program.";
+    }
     void theReportIsComposedExactly() {
+        QFETCH(QString, address);
+        QFETCH(QString, request);
         QCOMPARE(guard::composeErrorReport(QStringLiteral("Disk full"),
-                                           guard::GuardedProcedure::FormLoad, 132),
+                                           guard::GuardedProcedure::FormLoad, 132, address),
                  QStringLiteral("Disk full\r\nin Tamblor2021/08/31.Form1.Form_Load at line "
-                                "132\r\rPlease email screenshot of this message to "
-                                "support@tamblor.example"));
+                                "132\r\r") +
+                     request);
+    }
+
+    void theBuildNamesNoAddressUnlessConfigured() {
+        QCOMPARE(guard::supportAddress(), QStringLiteral(TAMBLOR_TEST_SUPPORT_ADDRESS));
+        QVERIFY(guard::composeErrorReport(QString(), guard::GuardedProcedure::FormLoad, 100)
+                    .endsWith(guard::supportAddress().isEmpty()
+                                  ? QStringLiteral("whoever gave you this program.")
+                                  : guard::supportAddress()));
     }
 
     void locationTexts_data() {

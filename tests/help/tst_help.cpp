@@ -11,11 +11,10 @@ private slots:
     void helpShowsItsAdviceInAPlainBoxWithTheTitle() {
         platform::ScriptedMessageBoxService boxes;
         boxes.setApplicationTitle(QStringLiteral("Tamblor"));
-        help::PushButton7_Click(boxes);
+        help::PushButton7_Click(boxes, QStringLiteral("The advice."));
         QCOMPARE(boxes.boxes().size(), 1);
         const auto& box = boxes.boxes().first();
-        QCOMPARE(box.text, QStringLiteral("The Excel file must be closed in order to insert "
-                                          "pictures into it."));
+        QCOMPARE(box.text, QStringLiteral("The advice."));
         QCOMPARE(box.caption, QStringLiteral("Tamblor"));
         QCOMPARE(box.icon, platform::MessageIcon::None);
     }

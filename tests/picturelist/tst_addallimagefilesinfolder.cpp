@@ -28,7 +28,7 @@ private slots:
     void refusedSettingsWriteIsReportedAndTheScanGoesOn();
 
 private:
-    void run();
+    void run(const QStringList& systemFolders = {});
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TreeBuilder> m_tree;
@@ -55,9 +55,10 @@ void TestAddAllImageFilesInFolder::init() {
     m_pointerDuringYields.clear();
 }
 
-void TestAddAllImageFilesInFolder::run() {
-    addAllImageFilesInFolder(*m_list, m_pointer, *m_dialogs, *m_settings, *m_boxes,
-                             [this] { m_pointerDuringYields.append(m_pointer.windowPointer()); });
+void TestAddAllImageFilesInFolder::run(const QStringList& systemFolders) {
+    addAllImageFilesInFolder(
+        *m_list, m_pointer, *m_dialogs, *m_settings, *m_boxes,
+        [this] { m_pointerDuringYields.append(m_pointer.windowPointer()); }, systemFolders);
 }
 
 void TestAddAllImageFilesInFolder::askedExtensionIsSavedAndFolderDialogOpensAtLastFolder() {
@@ -111,21 +112,31 @@ void TestAddAllImageFilesInFolder::cancelledFolderKeepsLastFolderButSavesExtensi
 void TestAddAllImageFilesInFolder::addsMatchingFilesLevelByLevelWhileBusy_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QStringList>("relatives");
+    QTest::addColumn<QStringList>("system");
     QTest::newRow("an extension adds its files, the folder's own first")
-        << "jpg" << QStringList{"top.jpg", "a/in-a.jpg", "b/in-b.JPG", "a/deeper/in-deeper.jpg"};
+        << "jpg" << QStringList{"top.jpg", "a/in-a.jpg", "b/in-b.JPG", "a/deeper/in-deeper.jpg"}
+        << QStringList();
     QTest::newRow("a star adds every file but the left-out ones")
         << "*" << QStringList{"top.jpg", "top.png",    "a/in-a.jpg",
-                              "a/x.txt", "b/in-b.JPG", "a/deeper/in-deeper.jpg"};
-    QTest::newRow("a leading dot finds nothing and shows nothing") << ".jpg" << QStringList();
+                              "a/x.txt", "b/in-b.JPG", "a/deeper/in-deeper.jpg"}
+        << QStringList();
+    QTest::newRow("a leading dot finds nothing and shows nothing")
+        << ".jpg" << QStringList() << QStringList();
+    QTest::newRow("the desktop's system folders are left out with all below them")
+        << "jpg" << QStringList{"top.jpg", "b/in-b.JPG"} << QStringList{"a"};
 }
 
 void TestAddAllImageFilesInFolder::addsMatchingFilesLevelByLevelWhileBusy() {
     QFETCH(QString, answer);
     QFETCH(QStringList, relatives);
+    QFETCH(QStringList, system);
+    QStringList systemPaths;
+    for (const QString& s : system)
+        systemPaths.append(m_tree->path(s));
     m_list->append(QStringLiteral("/existing"));
     m_dialogs->queueInput(answer);
     m_dialogs->queueFolder(m_tree->root());
-    run();
+    run(systemPaths);
     QStringList expected{QStringLiteral("/existing")};
     for (const QString& r : relatives)
         expected.append(m_tree->path(r));

@@ -37,6 +37,10 @@ private slots:
     void unsafeCharacters();
     void attributesFollowTheFileSystem_data();
     void attributesFollowTheFileSystem();
+    void scanLeavesOutTheDesktopsSystemFolders_data();
+    void scanLeavesOutTheDesktopsSystemFolders();
+    void theDesktopsSystemFoldersFollowItsSettings_data();
+    void theDesktopsSystemFoldersFollowItsSettings();
 
 private:
     QStringList scan(const QString& folder);
@@ -292,6 +296,92 @@ void TestAddFolder::attributesFollowTheFileSystem() {
     QCOMPARE(fileAttributes(m_tree->path(relative)), std::optional<int>(attributes));
     QCOMPARE(fileAttributes(m_tree->path(relative) + QLatin1Char('/')),
              std::optional<int>(attributes));
+}
+
+void TestAddFolder::scanLeavesOutTheDesktopsSystemFolders_data() {
+    QTest::addColumn<QString>("scanned");
+    QTest::addColumn<QStringList>("system");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList desktop{"home/.local/share/Trash", "home/.cache"};
+    QTest::newRow("the Trash and the cache are left out with all below them")
+        << "home" << desktop
+        << QStringList{"", ".local/", "docs/", ".local/share/", "docs/Trash/", "docs/Trash/x/"};
+    QTest::newRow("without system folders both are scanned as before")
+        << "home" << QStringList()
+        << QStringList{"",
+                       ".cache/",
+                       ".local/",
+                       "docs/",
+                       ".cache/thumbnails/",
+                       ".local/share/",
+                       "docs/Trash/",
+                       ".cache/thumbnails/normal/",
+                       ".local/share/Trash/",
+                       "docs/Trash/x/",
+                       ".local/share/Trash/files/"};
+    QTest::newRow("a cache whose name has no dot is left out too")
+        << "home" << QStringList{"home/docs"}
+        << QStringList{"",
+                       ".cache/",
+                       ".local/",
+                       ".cache/thumbnails/",
+                       ".local/share/",
+                       ".cache/thumbnails/normal/",
+                       ".local/share/Trash/",
+                       ".local/share/Trash/files/"};
+    QTest::newRow("the chosen folder being the Trash lists nothing below it")
+        << "home/.local/share/Trash" << desktop << QStringList{""};
+}
+
+void TestAddFolder::scanLeavesOutTheDesktopsSystemFolders() {
+    QFETCH(QString, scanned);
+    QFETCH(QStringList, system);
+    QFETCH(QStringList, expected);
+    for (const char* f : {"home/.local/share/Trash/files/a.jpg",
+                          "home/.cache/thumbnails/normal/b.png", "home/docs/Trash/x/c.jpg"})
+        m_tree->file(QString::fromLatin1(f));
+    QStringList systemPaths;
+    for (const QString& s : system)
+        systemPaths << m_tree->path(s);
+    const SystemFolders folders(systemPaths);
+    QStringList found{m_tree->path(scanned) + QLatin1Char('/')};
+    AddFolder::GetSubDirectories2016(
+        found, true, m_boxes, [] {}, nullptr, &folders);
+    QStringList want;
+    for (const QString& e : expected)
+        want << m_tree->path(scanned) + QLatin1Char('/') + e;
+    QCOMPARE(found, want);
+    QVERIFY(m_boxes.boxes().isEmpty());
+    if (!system.isEmpty())
+        QCOMPARE(fileAttributes(m_tree->path(system.first()), folders), std::optional<int>(22));
+}
+
+void TestAddFolder::theDesktopsSystemFoldersFollowItsSettings_data() {
+    QTest::addColumn<QByteArray>("dataHome");
+    QTest::addColumn<QByteArray>("cacheHome");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("by default below the home folder")
+        << QByteArray() << QByteArray()
+        << QStringList{"/home/u/.local/share/Trash", "/home/u/.cache"};
+    QTest::newRow("where the desktop's settings move them")
+        << QByteArray("/data/u") << QByteArray("/var/cache/u")
+        << QStringList{"/data/u/Trash", "/var/cache/u"};
+}
+
+void TestAddFolder::theDesktopsSystemFoldersFollowItsSettings() {
+    QFETCH(QByteArray, dataHome);
+    QFETCH(QByteArray, cacheHome);
+    QFETCH(QStringList, expected);
+    const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME"),
+                     cache = qgetenv("XDG_CACHE_HOME");
+    qputenv("HOME", "/home/u");
+    dataHome.isEmpty() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", dataHome);
+    cacheHome.isEmpty() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", cacheHome);
+    const QStringList found = SystemFolders::ofDesktop();
+    qputenv("HOME", home);
+    data.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", data);
+    cache.isNull() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", cache);
+    QCOMPARE(found, expected);
 }
 
 QTEST_GUILESS_MAIN(TestAddFolder)

@@ -40,26 +40,36 @@ void TestDropFiles::init() {
 void TestDropFiles::droppedPathsAreAddedInDropOrder_data() {
     QTest::addColumn<QStringList>("dropped");
     QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("system");
     QTest::newRow("three files are added as they are, in drop order")
-        << QStringList{"three", "two.txt", "one.jpg"} << QStringList{"three", "two.txt", "one.jpg"};
+        << QStringList{"three", "two.txt", "one.jpg"} << QStringList{"three", "two.txt", "one.jpg"}
+        << QStringList();
     QTest::newRow("a folder adds every file of its tree, its own first")
-        << QStringList{"f1"} << QStringList{"f1/a.jpg", "f1/b.doc", "f1/sub/c.png"};
+        << QStringList{"f1"} << QStringList{"f1/a.jpg", "f1/b.doc", "f1/sub/c.png"}
+        << QStringList();
     QTest::newRow("two folders add their files one after the other")
         << QStringList{"f2", "f1"}
-        << QStringList{"f2/d.gif", "f1/a.jpg", "f1/b.doc", "f1/sub/c.png"};
+        << QStringList{"f2/d.gif", "f1/a.jpg", "f1/b.doc", "f1/sub/c.png"} << QStringList();
     QTest::newRow("a file and a folder keep the drop order")
-        << QStringList{"f2", "two.txt"} << QStringList{"f2/d.gif", "two.txt"};
+        << QStringList{"f2", "two.txt"} << QStringList{"f2/d.gif", "two.txt"} << QStringList();
     QTest::newRow("a missing file is added unchecked")
-        << QStringList{"gone.jpg"} << QStringList{"gone.jpg"};
+        << QStringList{"gone.jpg"} << QStringList{"gone.jpg"} << QStringList();
+    QTest::newRow("a dropped folder leaves out the desktop's system folders below it")
+        << QStringList{"f1"} << QStringList{"f1/a.jpg", "f1/b.doc"} << QStringList{"f1/sub"};
 }
 
 void TestDropFiles::droppedPathsAreAddedInDropOrder() {
     QFETCH(QStringList, dropped);
     QFETCH(QStringList, added);
+    QFETCH(QStringList, system);
+    QStringList systemPaths;
+    for (const QString& s : system)
+        systemPaths.append(m_tree->path(s));
     QStringList paths;
     for (const QString& d : dropped)
         paths.append(m_tree->path(d));
-    dropFiles(*m_list, paths, m_boxes, [] {});
+    dropFiles(
+        *m_list, paths, m_boxes, [] {}, systemPaths);
     QStringList expected{m_tree->path(QStringLiteral("one.jpg"))};
     for (const QString& a : added)
         expected.append(m_tree->path(a));

@@ -1,6 +1,9 @@
 #include "CalcTestSupport.h"
 #include "engine/calc/CalcApplicationProvider.h"
 #include "engine/calc/LockFile.h"
+#include "engine/run/InsertRun.h"
+#include "platform/ScriptedMessageBoxService.h"
+#include "tests/engine/run/ScriptedRunWindow.h"
 
 #include <com/sun/star/frame/XStorable.hpp>
 
@@ -8,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <csignal>
 #include <functional>
 #include <unistd.h>
@@ -21,19 +25,40 @@ Q_DECLARE_METATYPE(Step)
 
 namespace {
 
-// Each call must raise AutomationError, and soon: nothing may wait for the dead instance.
+// Each call must raise AutomationError saying the application is gone, and soon: nothing may wait
+// for the dead instance, and a run can tell that no later call will succeed.
 void expectPromptFailure(const char* what, const Step& step) {
     QElapsedTimer clock;
     clock.start();
     bool raised = false;
+    bool gone = false;
     try {
         step();
-    } catch (const AutomationError&) {
+    } catch (const AutomationError& error) {
         raised = true;
+        gone = error.applicationGone();
     }
     QVERIFY2(raised, what);
+    QVERIFY2(gone, what);
     QVERIFY2(clock.elapsed() < 5000, what);
 }
+
+// Calc instances as the provider makes them, remembered so that a test can end one.
+class RecordingProvider final : public ApplicationProvider {
+public:
+    explicit RecordingProvider(const QString& stateDir) : m_real(stateDir) {}
+    std::shared_ptr<SpreadsheetApplication> create() override {
+        created = m_real.create();
+        return created;
+    }
+    std::shared_ptr<SpreadsheetApplication> attach() override { return m_real.attach(); }
+    QString applicationName() const override { return m_real.applicationName(); }
+    SpreadsheetProduct product() const override { return m_real.product(); }
+    std::shared_ptr<SpreadsheetApplication> created;
+
+private:
+    CalcApplicationProvider m_real;
+};
 
 } // namespace
 
@@ -47,6 +72,7 @@ private slots:
     void everyCallAfterTheInstanceIsKilledRaisesPromptly();
     void theLocksItHeldOnOpenedWorkbooksAreRemoved_data();
     void theLocksItHeldOnOpenedWorkbooksAreRemoved();
+    void aRunWhoseInstanceIsKilledReportsItOnceAndEnds();
 
 private:
     // The calls before the kill.
@@ -161,6 +187,48 @@ void TestCalcLostInstance::theLocksItHeldOnOpenedWorkbooksAreRemoved() {
     }
     expectPromptFailure("the first call", [this] { m_app->name(); });
     QCOMPARE(QFile::exists(lock), othersLock);
+}
+
+void TestCalcLostInstance::aRunWhoseInstanceIsKilledReportsItOnceAndEnds() {
+    QTemporaryDir state;
+    RecordingProvider provider(state.filePath("state"));
+    tamblor::platform::ScriptedMessageBoxService boxes;
+    tamblor::testing::ScriptedRunWindow window;
+    window.option3 = true;
+    for (int k = 0; k < 5; ++k)
+        window.entries << m_picture;
+    int yields = 0;
+    window.onYield = [&] {
+        // The third picture's first yield: two pictures are in, and the instance is shown.
+        if (++yields != 5)
+            return;
+        const pid_t pid = calcOf(*provider.created).session()->processId();
+        QVERIFY(pid > 0);
+        ::kill(-pid, SIGKILL);
+        // Dead (a zombie at most) before the run goes on, so the next call meets a dead office.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 5000) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                break;
+            const QByteArray text = stat.readAll();
+            const qsizetype close = text.lastIndexOf(')');
+            if (close > 0 && text.size() > close + 2 && text.at(close + 2) == 'Z')
+                break;
+            QThread::msleep(20);
+        }
+    };
+    tamblor::engine::PushButton2_Click(window, provider, boxes);
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes().first().caption, QStringLiteral("Application Error"));
+    QVERIFY2(boxes.texts().first().contains(QStringLiteral("at line 148\r")),
+             qPrintable(boxes.texts().first()));
+    QCOMPARE(window.texts.size(), 4);
+    QCOMPARE(window.busyChanges, (QList<bool>{true, false}));
+    const QString pipe = calcOf(*provider.created).session()->pipeName();
+    provider.created.reset();
+    QFile::remove(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(geteuid()).arg(pipe));
 }
 
 QTEST_GUILESS_MAIN(TestCalcLostInstance)

@@ -6,6 +6,7 @@
 #include "platform/ScriptedMessageBoxService.h"
 #include "sheets/package/XlsxStorage.h"
 #include "tests/engine/builtin/SheetsProcessFixture.h"
+#include "tests/engine/run/ScriptedRunWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,43 +14,14 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <stdexcept>
 
 using namespace tamblor;
 using engine::SpreadsheetApplication;
+using testing::ScriptedRunWindow;
 
 namespace {
-
-// The window as the run sees it: options, target, list, and what the run shows.
-class ScriptedRunWindow final : public engine::RunWindow {
-public:
-    bool option1 = false, option3 = false, option4 = false, option5 = true;
-    QString target;
-    QStringList entries;
-    QList<double> values;
-    QStringList texts;
-    QList<bool> busyChanges;
-    std::function<void()> onYield;
-
-    bool toTheRight() override { return option1; }
-    bool belowEachOther() override { return option3; }
-    bool intoTargetFile() override { return option4; }
-    bool oneSheet() override { return option5; }
-    QString targetText() override { return target; }
-    int entryCount() override { return int(entries.size()); }
-    QString entryText(int index) override {
-        if (index < 1 || index > entries.size())
-            throw std::out_of_range("no such entry");
-        return entries.at(index - 1);
-    }
-    void setBusy(bool busy) override { busyChanges << busy; }
-    void setProgressValue(double percent) override { values << percent; }
-    void setProgressText(const QString& text) override { texts << text; }
-    void yield() override {
-        if (onYield)
-            onYield();
-    }
-};
 
 struct PictureBox {
     double left, top, width, height;
@@ -295,6 +267,137 @@ private slots:
         QVERIFY(m_window->busyChanges.isEmpty());
         QVERIFY(m_window->values.isEmpty());
         QCOMPARE(running(), 1);
+    }
+
+    // A provider of the built-in application whose program cannot run: missing, or ending at
+    // once so that the instance is lost at its first call.
+    std::unique_ptr<engine::builtin::BuiltinApplicationProvider> brokenProvider(bool missing) {
+        auto options = engine::builtin::BuiltinApplicationProvider::Options();
+        options.program = missing ? m_dir->filePath(QStringLiteral("no-such-program"))
+                                  : QStringLiteral("/bin/false");
+        options.folder = sheets::protocol::RuntimeFolder();
+        options.limits.start = std::chrono::seconds(5);
+        return std::make_unique<engine::builtin::BuiltinApplicationProvider>(options);
+    }
+
+    void withoutAnApplicationOnlyTheFailedStartIsReported_data() {
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<bool>("option3");
+        QTest::addColumn<bool>("option5");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("a missing program fails the creation, on top of each other")
+            << true << false << true << QStringList{"126"};
+        QTest::newRow("a missing program fails the creation, below each other")
+            << true << true << true << QStringList{"126"};
+        QTest::newRow("a missing program fails the creation, a sheet per file")
+            << true << false << false << QStringList{"172"};
+        QTest::newRow("a program that ends at once fails the first call, below each other")
+            << false << true << true << QStringList{"128"};
+        QTest::newRow("a program that ends at once fails the first call, a sheet per file")
+            << false << false << false << QStringList{"174"};
+    }
+    void withoutAnApplicationOnlyTheFailedStartIsReported() {
+        QFETCH(bool, missing);
+        QFETCH(bool, option3);
+        QFETCH(bool, option5);
+        QFETCH(QStringList, lines);
+        auto provider = brokenProvider(missing);
+        m_window->option3 = option3;
+        m_window->option5 = option5;
+        m_window->entries = {picture("a.jpg", 10, 10), picture("b.jpg", 10, 10),
+                             picture("c.jpg", 10, 10)};
+        engine::PushButton2_Click(*m_window, *provider, *m_boxes);
+        QCOMPARE(reports(), lines);
+        QCOMPARE(m_boxes->boxes().size(), 1);
+        QCOMPARE(m_window->busyChanges, (QList<bool>{true, false}));
+        QCOMPARE(m_window->texts.last(), QStringLiteral("Progress Bar"));
+    }
+
+    void aRefusedWorkbookNamesItInEveryFollowingReport_data() {
+        QTest::addColumn<bool>("option3");
+        QTest::addColumn<bool>("option5");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("on top of each other: the opening, alerts, then showing per picture")
+            << false << true << QStringList{"122", "124", "162", "162"};
+        QTest::newRow("below each other: each placement step too")
+            << true << true << QStringList{"122", "124", "148", "150", "162", "148", "150", "162"};
+        QTest::newRow("a sheet per file: naming and adding sheets, then showing")
+            << false << false << QStringList{"168", "170", "192", "196", "192", "208"};
+    }
+    void aRefusedWorkbookNamesItInEveryFollowingReport() {
+        QFETCH(bool, option3);
+        QFETCH(bool, option5);
+        QFETCH(QStringList, lines);
+        const QString book = m_dir->filePath(QStringLiteral("notes.xlsx"));
+        QFile file(book);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("plain text, not a workbook");
+        file.close();
+        m_window->option4 = true;
+        m_window->target = book;
+        m_window->option3 = option3;
+        m_window->option5 = option5;
+        m_window->entries = {picture("a.jpg", 10, 10), picture("b.jpg", 10, 10)};
+        run();
+        QCOMPARE(reports(), lines);
+        QCOMPARE(m_boxes->texts().last(), QStringLiteral("Done."));
+        QStringList descriptions;
+        for (const auto& b : m_boxes->boxes()) {
+            if (b.caption == QLatin1String("Application Error"))
+                descriptions << b.text.section(QStringLiteral("\r\n"), 0, 0);
+        }
+        const QString reason = descriptions.takeFirst();
+        QVERIFY(!reason.isEmpty());
+        const QString followUp = QStringLiteral("No workbook is open. The workbook \"%1\" could "
+                                                "not be opened: %2")
+                                     .arg(book, reason);
+        for (const QString& text : std::as_const(descriptions))
+            QCOMPARE(text, followUp);
+    }
+
+    void anApplicationKilledDuringTheRunIsReportedOnceAndEndsIt_data() {
+        QTest::addColumn<bool>("option3");
+        QTest::addColumn<bool>("option5");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("below each other: the placement finds it gone")
+            << true << true << QStringLiteral("148");
+        QTest::newRow("on top of each other: showing the application finds it gone")
+            << false << true << QStringLiteral("162");
+        QTest::newRow("a sheet per file: naming the sheet finds it gone")
+            << false << false << QStringLiteral("192");
+    }
+    void anApplicationKilledDuringTheRunIsReportedOnceAndEndsIt() {
+        if (!m_real)
+            QSKIP("the application linked in cannot end");
+        QFETCH(bool, option3);
+        QFETCH(bool, option5);
+        QFETCH(QString, line);
+        m_window->option3 = option3;
+        m_window->option5 = option5;
+        for (int k = 0; k < 6; ++k)
+            m_window->entries << picture(QStringLiteral("p%1.jpg").arg(k), 10, 10);
+        int yields = 0;
+        pid_t killed = -1;
+        m_window->onYield = [&] {
+            // The third picture's first yield: two pictures are in, and shown.
+            if (++yields != 5)
+                return;
+            auto instance = m_processes->provider().attachInstance();
+            killed = instance.channel->processId();
+            m_processes->adopt(killed);
+            ::kill(killed, SIGKILL);
+            QVERIFY(testing::waitUntilGone(killed));
+        };
+        run();
+        QVERIFY(killed > 0);
+        QCOMPARE(reports(), QStringList{line});
+        QCOMPARE(m_boxes->boxes().size(), 1);
+        QVERIFY(m_boxes->texts().first().startsWith(
+            QStringLiteral("The spreadsheet application is no longer running.\r\n")));
+        // Ended as if stopped: no picture after the third was tried, and the window is at rest.
+        QCOMPARE(m_window->texts.last(), QStringLiteral("Progress Bar"));
+        QCOMPARE(m_window->texts.size(), 4);
+        QCOMPARE(m_window->busyChanges, (QList<bool>{true, false}));
     }
 
     void checksEndTheRunBeforeAnythingChanges_data() {
