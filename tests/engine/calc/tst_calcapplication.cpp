@@ -685,4 +685,4 @@ void TestCalcApplication::openingWhatIsNoWorkbookRaises() {
 }
 
 QTEST_GUILESS_MAIN(TestCalcApplication)
-#include "TestCalcApplication.moc"
+#include "tst_calcapplication.moc"

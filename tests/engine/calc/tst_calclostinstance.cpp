@@ -164,4 +164,4 @@ void TestCalcLostInstance::theLocksItHeldOnOpenedWorkbooksAreRemoved() {
 }
 
 QTEST_GUILESS_MAIN(TestCalcLostInstance)
-#include "TestCalcLostInstance.moc"
+#include "tst_calclostinstance.moc"
