@@ -47,7 +47,7 @@ bench_start() {
     BENCH_PROGRAM="$BENCH_BUILD/program"
     BENCH_BIN="$BENCH_BUILD/bench"
     if [ -z "${TAMBLOR_BENCH_LIMITED:-}" ]; then
-        bench_build "${targets[@]}"
+        bench_build "${targets[@]}" || exit 1
         bench_run_limited "${BASH_SOURCE[1]}" "$@"
     fi
     BENCH_WORK="$(mktemp -d "${TMPDIR:-/tmp}/tamblor-bench-$BENCH_NAME.XXXXXX")"
@@ -64,9 +64,17 @@ bench_build() {
     "$BENCH_ROOT/tools/install-packages"
     local configure=(-DTAMBLOR_BUILD_BENCH=ON)
     [ -f "$BENCH_BUILD/CMakeCache.txt" ] || configure+=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-    cmake -S "$BENCH_ROOT" -B "$BENCH_BUILD" "${configure[@]}" >/dev/null
-    cmake --build "$BENCH_BUILD" -j "$(nproc)" \
-        --target tamblor tamblor-sheets tamblor_program_files "$@" >/dev/null
+    local log
+    log="$(mktemp)"
+    if ! cmake -S "$BENCH_ROOT" -B "$BENCH_BUILD" "${configure[@]}" >"$log" 2>&1 ||
+        ! cmake --build "$BENCH_BUILD" -j "$(nproc)" \
+            --target tamblor tamblor-sheets tamblor_program_files "$@" >>"$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        rm -f "$log"
+        echo "$BENCH_NAME: the build failed" >&2
+        exit 1
+    fi
+    rm -f "$log"
 }
 
 # Runs the script again, past bench_start's build, under the time limit; exits with its status.

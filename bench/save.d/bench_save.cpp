@@ -21,8 +21,8 @@ namespace {
 int makePictures(const QString& folder, int count) {
     QDir().mkpath(folder);
     for (int i = 0; i < count; ++i) {
-        QImage image(500 + i % 11, 380, QImage::Format_RGB32);
-        QRandomGenerator random(quint32(i));
+        QImage image(660 + i % 11, 500, QImage::Format_RGB32);
+        QRandomGenerator random{quint32(i)};
         for (int y = 0; y < image.height(); ++y) {
             auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
             for (int x = 0; x < image.width(); ++x)
