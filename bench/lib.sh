@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034 # sets variables for the scripts that source it
 # Shared by the bench/ scripts, sourced, never run. The convention every bench/NAME follows:
 #
 #   #!/usr/bin/env bash
