@@ -8,8 +8,9 @@
 #   ... measure, sizes and rounds chosen by $BENCH_QUICK ...
 #   echo "NAME: FIGURE"              # always the last line
 #
-# - It runs with one command, `bench/NAME`, and accepts `--quick`: small sizes and one round, for
-#   CI (.ci/run runs every bench so after the tests), still ending with `NAME: FIGURE`.
+# - It is an executable file and runs with one command, `bench/NAME`; it accepts `--quick`: small
+#   sizes and one round, a minute or so, still ending with `NAME: FIGURE`. .ci/run runs every
+#   executable file in bench/ so after the tests.
 # - Its programs live in bench/NAME.d/ and are built by bench/CMakeLists.txt, which only a build
 #   with TAMBLOR_BUILD_BENCH=ON includes; they land in $BENCH_BIN, never in the program folder.
 # - bench_start installs the packages of tools/debian-packages.txt (add what a bench needs there),
