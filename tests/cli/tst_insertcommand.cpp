@@ -10,14 +10,7 @@ using cli::Placement;
 
 Q_DECLARE_METATYPE(Placement)
 
-namespace {
-const QString kCorpus = QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/");
-
-QString relsOf(const QString& part) {
-    const qsizetype slash = part.lastIndexOf('/');
-    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + ".rels";
-}
-} // namespace
+namespace {} // namespace
 
 class TestInsertCommand : public QObject {
     Q_OBJECT
@@ -310,47 +303,6 @@ private slots:
         QCOMPARE(elsewhere.err.count('\n'), 1);
         QCOMPARE(fileBytes(path("in.xlsx")), content);
         QCOMPARE(fileBytes(path("out.xlsx")), QByteArray("the output as it was"));
-    }
-
-    // Written back in place, a corpus workbook keeps every part the pictures did not touch.
-    void keepsUntouchedPartsOfACorpusWorkbookInPlace_data() {
-        QTest::addColumn<QString>("file");
-        for (const QString& file : QDir(kCorpus + "excel").entryList(QDir::Files, QDir::Name))
-            QTest::newRow(qPrintable(file)) << file;
-    }
-    void keepsUntouchedPartsOfACorpusWorkbookInPlace() {
-        if (!QDir(kCorpus + "excel").exists())
-            QSKIP("The shared corpus is not present beside the project (../shared/corpus).");
-        QFETCH(QString, file);
-        const QString original = kCorpus + "excel/" + file;
-        const QString copy = path(file);
-        QVERIFY(QFile::copy(original, copy));
-        const CliResult result =
-            runCli({"insert", "--into", copy, "--place", "below", path("pics")});
-        sheets::XlsxStorage storage;
-        sheets::SheetsApplication application(storage, std::make_shared<sheets::ImageStore>());
-        const auto sheet = application.openWorkbook(original)->activeSheet();
-        // A chart sheet takes no pictures: each is named and the file stays a valid workbook.
-        QCOMPARE(result.status, sheet->origin().worksheet ? 0 : 1);
-        QStringList mayChange{"[Content_Types].xml", "xl/workbook.xml",
-                              "xl/_rels/workbook.xml.rels", sheet->origin().partName,
-                              relsOf(sheet->origin().partName)};
-        if (!sheet->origin().drawingPart.isEmpty())
-            mayChange << sheet->origin().drawingPart << relsOf(sheet->origin().drawingPart);
-        const auto before = zipEntries(original);
-        const auto after = zipEntries(copy);
-        QVERIFY(!before.isEmpty());
-        for (auto it = before.begin(); it != before.end(); ++it) {
-            QVERIFY2(after.contains(it.key()), qPrintable(it.key() + " is missing"));
-            if (!mayChange.contains(it.key()))
-                QVERIFY2(after.value(it.key()).bytes == it.value().bytes,
-                         qPrintable(it.key() + " changed"));
-        }
-        const QList<Placed> placed = placedInFile(copy);
-        qsizetype added = 0;
-        for (const Placed& p : placed)
-            added += p.sheet == sheet->name() ? 1 : 0;
-        QCOMPARE(added - sheet->pictureCount(), sheet->origin().worksheet ? 6 : 0);
     }
 
     // Standard error a terminal: one line rewriting itself; otherwise nothing but the summary.

@@ -3,6 +3,7 @@
 #include "engine/Excel1.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "package/XlsxStorage.h"
+#include "tests/sheets/SavedWorkbook.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -139,19 +140,18 @@ void TestInProcessApplication::openingAFileThatIsNoWorkbookIsRefused() {
 }
 
 void TestInProcessApplication::anOpenedWorkbookKeepsItsSheetsAndPictures() {
-    const QString corpus = QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/excel/image05.xlsx");
-    if (!QFile::exists(corpus))
-        QSKIP("the shared corpus is not present");
-    // Four pictures cascading from A1; the third, 72 px square, sits at D5.
-    auto app = engine::OpenWorkbookInNewExcel(*m_provider, corpus);
+    // A 72 px square picture at D5.
+    const QString path = m_files->filePath("with picture.xlsx");
+    saveWorkbookWithPicture(path, QStringLiteral("yellow.jpg"), {4, 3});
+    auto app = engine::OpenWorkbookInNewExcel(*m_provider, path);
     QCOMPARE(app->sheets()->count(), 1);
     auto pictures = app->activeSheet()->pictures();
-    QCOMPARE(pictures->count(), 4);
-    QCOMPARE(pictures->item(3)->left(), 3 * 48.0);
-    QCOMPARE(pictures->item(3)->top(), 4 * 15.0);
-    QCOMPARE(pictures->item(3)->width(), 54.0);
+    QCOMPARE(pictures->count(), 1);
+    QCOMPARE(pictures->item(1)->left(), 3 * 48.0);
+    QCOMPARE(pictures->item(1)->top(), 4 * 15.0);
+    QCOMPARE(pictures->item(1)->width(), 54.0);
     pictures->insert(picture("new.jpg", QSize(8, 8)));
-    QCOMPARE(pictures->count(), 5);
+    QCOMPARE(pictures->count(), 2);
 }
 
 void TestInProcessApplication::onlyVisibleOrHeldInstancesAreFoundByAttach() {

@@ -7,6 +7,7 @@
 #include "sheets/package/XlsxStorage.h"
 #include "tests/engine/builtin/SheetsProcessFixture.h"
 #include "tests/engine/run/ScriptedRunWindow.h"
+#include "tests/sheets/SavedWorkbook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,10 +30,11 @@ struct PictureBox {
 
 } // namespace
 
-// Runs against the built-in application linked in, or against real tamblor-sheets processes.
+// Runs against the built-in application linked in, or against real tamblor-sheets processes;
+// each way is a class of its own below, so a report names the one that failed.
 class TestInsertRun : public QObject {
     Q_OBJECT
-public:
+protected:
     explicit TestInsertRun(bool realProcesses) : m_real(realProcesses) {}
 
 private:
@@ -235,12 +237,8 @@ private slots:
     }
 
     void aTargetWorkbookReceivesPicturesAfterItsOwn() {
-        const QString corpus =
-            QStringLiteral(TAMBLOR_SHARED_DIR) + QStringLiteral("/corpus/excel/image01.xlsx");
-        if (!QFile::exists(corpus))
-            QSKIP("the shared corpus is not beside the project");
         const QString book = m_dir->filePath(QStringLiteral("with picture.xlsx"));
-        QVERIFY(QFile::copy(corpus, book));
+        saveWorkbookWithPicture(book, QStringLiteral("logo.png"), {1, 1});
         m_window->option4 = true;
         m_window->option5 = true;
         m_window->option3 = true; // stays selected, as the layout keeps it, greyed or not
@@ -454,10 +452,22 @@ private slots:
     }
 };
 
+class TestInsertRunLinkedIn final : public TestInsertRun {
+    Q_OBJECT
+public:
+    TestInsertRunLinkedIn() : TestInsertRun(false) {}
+};
+
+class TestInsertRunThroughProcesses final : public TestInsertRun {
+    Q_OBJECT
+public:
+    TestInsertRunThroughProcesses() : TestInsertRun(true) {}
+};
+
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    TestInsertRun linkedIn(false);
-    TestInsertRun throughProcesses(true);
+    TestInsertRunLinkedIn linkedIn;
+    TestInsertRunThroughProcesses throughProcesses;
     return QTest::qExec(&linkedIn, argc, argv) | QTest::qExec(&throughProcesses, argc, argv);
 }
 #include "tst_insertrun.moc"

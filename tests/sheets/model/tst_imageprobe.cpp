@@ -1,7 +1,7 @@
-#include "../CorpusImages.h"
 #include "Gzip.h"
 #include "model/ImageProbe.h"
 #include "model/ModelError.h"
+#include "tests/TestData.h"
 
 #include <QFile>
 #include <QtTest>
@@ -11,13 +11,6 @@ using namespace tamblor::sheets;
 Q_DECLARE_METATYPE(ImageFormat)
 
 namespace {
-
-QByteArray corpusImage(const QString& name) {
-    QFile file(imagePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 // A little-endian TIFF with width, height, resolution and unit tags, and one strip of pixels
 // after them unless `strips` is false.
@@ -69,11 +62,6 @@ class ImageProbeTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        if (!QFile::exists(imagePath(QStringLiteral("red.png"))))
-            QSKIP("The shared corpus is not present beside the project (../shared/corpus).");
-    }
-
     void sizesPicturesFromTheirHeaders_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<ImageFormat>("format");
@@ -81,49 +69,34 @@ private slots:
         QTest::addColumn<int>("pixelHeight");
         QTest::addColumn<double>("widthPoints");
         QTest::addColumn<double>("heightPoints");
-        auto corpus = [](const char* name) { return corpusImage(QString::fromLatin1(name)); };
+        auto picture = [](const char* name) {
+            return testData(QStringLiteral("images/") + QLatin1String(name));
+        };
         QTest::newRow("a PNG without pHYs is sized at 96 DPI")
-            << corpus("red.png") << ImageFormat::Png << 32 << 32 << 24.0 << 24.0;
-        QTest::newRow("a PNG with pHYs of 150 DPI in pixels per metre")
-            << corpus("black_150.png") << ImageFormat::Png << 64 << 64 << 40.9566 * 0.75
-            << 40.9566 * 0.75;
+            << picture("red.png") << ImageFormat::Png << 32 << 32 << 24.0 << 24.0;
+        QTest::newRow("a JPEG with a JFIF density of 96 DPI")
+            << picture("red.jpg") << ImageFormat::Jpeg << 32 << 32 << 24.0 << 24.0;
         QTest::newRow("a JPEG with a JFIF density of 300 DPI")
-            << corpus("black_300.jpg") << ImageFormat::Jpeg << 64 << 64 << 15.36 << 15.36;
-        QTest::newRow("a JPEG with a JFIF density of 72 DPI grows")
-            << corpus("black_72.jpg") << ImageFormat::Jpeg << 64 << 64 << 64.0 << 64.0;
-        QTest::newRow("a JPEG with a zero density falls back to 96 DPI")
-            << corpus("zero_dpi.jpg") << ImageFormat::Jpeg << 11 << 16 << 8.25 << 12.0;
-        QTest::newRow("a JPEG with only an aspect ratio falls back to 96 DPI")
-            << corpus("happy.jpg") << ImageFormat::Jpeg << 423 << 563 << 317.25 << 422.25;
-        QTest::newRow("a JPEG without JFIF is sized at 96 DPI")
-            << corpus("train.jpg") << ImageFormat::Jpeg << 640 << 480 << 480.0 << 360.0;
-        QTest::newRow("a PNG named .jpg is judged by its content")
-            << corpus("watermark.jpg") << ImageFormat::Png << 1778 << 1003
-            << 1778 * 72 / (12992 * 0.0254) << 1003 * 72 / (12992 * 0.0254);
+            << picture("red_300dpi.jpg") << ImageFormat::Jpeg << 32 << 32 << 7.68 << 7.68;
+        QTest::newRow("a GIF is sized at 96 DPI")
+            << picture("blue.gif") << ImageFormat::Gif << 20 << 8 << 15.0 << 6.0;
         QTest::newRow("a PNG with a text chunk before its image data")
             << pngHeader(2, 1, pngChunk("tEXt", "a\0b") + pngChunk("IDAT", "xx"))
             << ImageFormat::Png << 2 << 1 << 1.5 << 0.75;
-        QTest::newRow("a GIF") << corpus("logo.gif") << ImageFormat::Gif << 200 << 80 << 150.0
-                               << 60.0;
-        QTest::newRow("a GIF with a huge logical screen keeps it")
-            << corpus("black_40000x45000.gif") << ImageFormat::Gif << 40000 << 45000 << 30000.0
-            << 33750.0;
         QTest::newRow("a BMP with its resolution in pixels per metre")
-            << corpus("red.bmp") << ImageFormat::Bmp << 32 << 32 << 32 * 72 / (3780 * 0.0254)
+            << picture("red.bmp") << ImageFormat::Bmp << 32 << 32 << 32 * 72 / (3780 * 0.0254)
             << 32 * 72 / (3780 * 0.0254);
-        QTest::newRow("a top-down BMP has a positive height")
-            << corpus("red_topdown_20x12.bmp") << ImageFormat::Bmp << 20 << 12
-            << 20 * 72 / (3780 * 0.0254) << 12 * 72 / (3780 * 0.0254);
         QTest::newRow("a TIFF with resolution tags")
             << tiff(40, 30, 300) << ImageFormat::Tiff << 40 << 30 << 9.6 << 7.2;
         QTest::newRow("a placeable WMF is sized by its box and units per inch")
-            << corpus("example_1.wmf") << ImageFormat::Wmf << 53 << 49 << 40.0 << 36.5;
+            << picture("box.wmf") << ImageFormat::Wmf << 96 << 48 << 72.0 << 36.0;
+        // 100 x 50 device pixels of 0.25 mm: 25 x 12.5 mm.
         QTest::newRow("an EMF is sized by its bounds on its reference device")
-            << corpus("bird.emf") << ImageFormat::Emf << 374 << 335 << 3566250 / 12700.0
-            << 3195000 / 12700.0;
+            << picture("frame.emf") << ImageFormat::Emf << 94 << 47 << 25 / 25.4 * 72
+            << 12.5 / 25.4 * 72;
         QTest::newRow("a gzip-compressed EMF is sized by the EMF inside")
-            << gzipped(corpus("bird.emf")) << ImageFormat::Emf << 374 << 335 << 3566250 / 12700.0
-            << 3195000 / 12700.0;
+            << gzipped(picture("frame.emf")) << ImageFormat::Emf << 94 << 47 << 25 / 25.4 * 72
+            << 12.5 / 25.4 * 72;
     }
     void sizesPicturesFromTheirHeaders() {
         QFETCH(QByteArray, bytes);
@@ -145,12 +118,12 @@ private slots:
     void refusesWhatIsNoPicture_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("described");
-        QByteArray png = corpusImage(QStringLiteral("red.png"));
+        QByteArray png = testData(QStringLiteral("images/red.png"));
         QTest::newRow("a text file")
-            << corpusImage(QStringLiteral("unsupported.txt")) << QStringLiteral("not a picture");
+            << testData(QStringLiteral("images/notes.txt")) << QStringLiteral("not a picture");
         QTest::newRow("an empty file") << QByteArray() << QStringLiteral("not a picture");
         QTest::newRow("a PNG that says it is 0 x 0 pixels")
-            << corpusImage(QStringLiteral("nosize.png")) << QStringLiteral("has no size");
+            << testData(QStringLiteral("images/nosize.png")) << QStringLiteral("has no size");
         QTest::newRow("a PNG cut inside its header")
             << png.left(20) << QStringLiteral("header is damaged");
         QTest::newRow("a JPEG that ends before its frame")

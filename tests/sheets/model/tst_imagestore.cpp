@@ -1,6 +1,7 @@
 #include "Gzip.h"
 #include "model/ImageStore.h"
 #include "model/ModelError.h"
+#include "tests/TestData.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,11 +14,8 @@ using namespace tamblor::sheets;
 
 namespace {
 
-QByteArray corpusImage(const QString& name) {
-    QFile file(QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/images/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+QByteArray picture(const QString& name) {
+    return testData(QStringLiteral("images/") + name);
 }
 
 } // namespace
@@ -37,20 +35,16 @@ class ImageStoreTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        if (corpusImage(QStringLiteral("red.png")).isEmpty())
-            QSKIP("The shared corpus is not present beside the project (../shared/corpus).");
-    }
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         m_store = std::make_unique<ImageStore>(m_dir->path());
     }
 
     void keepsTheBytesOfTheMomentOfInsertion() {
-        QByteArray original = corpusImage(QStringLiteral("logo.png"));
+        QByteArray original = picture(QStringLiteral("logo.png"));
         QString path = write(QStringLiteral("picture.png"), original);
         auto image = m_store->capture(path);
-        write(QStringLiteral("picture.png"), corpusImage(QStringLiteral("red.png")));
+        write(QStringLiteral("picture.png"), picture(QStringLiteral("red.png")));
         QFile::remove(path);
         QCOMPARE(image->bytes(), original);
         QCOMPARE(image->info().pixelWidth, 200);
@@ -58,14 +52,14 @@ private slots:
     }
 
     void leavesNoFileBehindInItsFolder() {
-        m_store->capture(write(QStringLiteral("a.png"), corpusImage(QStringLiteral("red.png"))));
+        m_store->capture(write(QStringLiteral("a.png"), picture(QStringLiteral("red.png"))));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("a.png")});
     }
 
     void expandsCompressedMetafiles() {
-        QByteArray emf = corpusImage(QStringLiteral("bird.emf"));
-        auto image = m_store->capture(write(QStringLiteral("bird.emz"), gzipped(emf)));
+        QByteArray emf = picture(QStringLiteral("frame.emf"));
+        auto image = m_store->capture(write(QStringLiteral("frame.emz"), gzipped(emf)));
         QCOMPARE(image->info().format, ImageFormat::Emf);
         QCOMPARE(image->bytes(), emf);
     }
@@ -74,17 +68,16 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("described");
         QTest::newRow("a text file")
-            << corpusImage(QStringLiteral("unsupported.txt")) << QStringLiteral("not a picture");
+            << picture(QStringLiteral("notes.txt")) << QStringLiteral("not a picture");
         QTest::newRow("an empty file") << QByteArray() << QStringLiteral("empty");
         QTest::newRow("a damaged compressed metafile")
-            << gzipped(corpusImage(QStringLiteral("bird.emf"))).left(300)
-            << QStringLiteral("damaged");
+            << gzipped(picture(QStringLiteral("frame.emf"))).left(300) << QStringLiteral("damaged");
     }
     void refusesAndGivesBackTheSpace() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, described);
-        auto kept = m_store->capture(
-            write(QStringLiteral("kept.png"), corpusImage(QStringLiteral("red.png"))));
+        auto kept =
+            m_store->capture(write(QStringLiteral("kept.png"), picture(QStringLiteral("red.png"))));
         qint64 before = m_store->spoolSize();
         try {
             m_store->capture(write(QStringLiteral("refused.png"), bytes));
@@ -95,7 +88,7 @@ private slots:
             QVERIFY2(error.description().contains(described), qPrintable(error.description()));
         }
         QCOMPARE(m_store->spoolSize(), before);
-        QCOMPARE(kept->bytes(), corpusImage(QStringLiteral("red.png")));
+        QCOMPARE(kept->bytes(), picture(QStringLiteral("red.png")));
     }
 
     void refusesWhatIsNoReadableFile_data() {
@@ -112,7 +105,7 @@ private slots:
     }
 
     void comparesImagesByTheirBytes() {
-        QByteArray red = corpusImage(QStringLiteral("red.png"));
+        QByteArray red = picture(QStringLiteral("red.png"));
         auto first = m_store->capture(write(QStringLiteral("red.png"), red));
         auto same = m_store->capture(write(QStringLiteral("red2.png"), red));
         QByteArray changed = red;

@@ -1,6 +1,6 @@
-#include "../CorpusImages.h"
 #include "RefusingStorage.h"
 #include "model/SheetsApplication.h"
+#include "tests/TestData.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -75,7 +75,7 @@ private slots:
         m_sheet->setColumnWidth(0, 100.5);
         m_sheet->setRowHeight(1, 30);
         m_sheet->setActiveCell({3, 2}); // C4
-        auto picture = m_sheet->insertPicture(imagePath(QStringLiteral("logo.png")));
+        auto picture = m_sheet->insertPicture(testDataPath(QStringLiteral("images/logo.png")));
         QCOMPARE(picture->left(), 100.5 + 48);
         QCOMPARE(picture->top(), 15 + 30 + 15.0);
         QCOMPARE(picture->width(), 150.0);
@@ -84,8 +84,8 @@ private slots:
     }
 
     void numbersPicturesInInsertionOrder() {
-        auto first = m_sheet->insertPicture(imagePath(QStringLiteral("red.png")));
-        auto second = m_sheet->insertPicture(imagePath(QStringLiteral("logo.gif")));
+        auto first = m_sheet->insertPicture(testDataPath(QStringLiteral("images/red.png")));
+        auto second = m_sheet->insertPicture(testDataPath(QStringLiteral("images/blue.gif")));
         QCOMPARE(m_sheet->pictureCount(), 2);
         QCOMPARE(m_sheet->picture(1), first);
         QCOMPARE(m_sheet->picture(2), second);
@@ -97,9 +97,9 @@ private slots:
 
     void refusedPictureLeavesTheSheetAsItWas() {
         QVERIFY_THROWS_EXCEPTION(
-            ModelError, m_sheet->insertPicture(imagePath(QStringLiteral("unsupported.txt"))));
+            ModelError, m_sheet->insertPicture(testDataPath(QStringLiteral("images/notes.txt"))));
         QCOMPARE(m_sheet->pictureCount(), 0);
-        auto next = m_sheet->insertPicture(imagePath(QStringLiteral("red.png")));
+        auto next = m_sheet->insertPicture(testDataPath(QStringLiteral("images/red.png")));
         QCOMPARE(next->name(), QStringLiteral("Picture 1"));
     }
 
@@ -129,7 +129,7 @@ private slots:
     }
 
     void movesPicturesButNotBeforeTheSheet() {
-        auto picture = m_sheet->insertPicture(imagePath(QStringLiteral("red.png")));
+        auto picture = m_sheet->insertPicture(testDataPath(QStringLiteral("images/red.png")));
         picture->setLeft(300.5);
         picture->setTop(-20);
         QCOMPARE(picture->left(), 300.5);
@@ -138,7 +138,7 @@ private slots:
     }
 
     void positionsNoSheetCanHoldAreRefused() {
-        auto picture = m_sheet->insertPicture(imagePath(QStringLiteral("red.png")));
+        auto picture = m_sheet->insertPicture(testDataPath(QStringLiteral("images/red.png")));
         QVERIFY_THROWS_EXCEPTION(ModelError, picture->setTop(qInf()));
         QVERIFY_THROWS_EXCEPTION(ModelError, picture->setLeft(qQNaN()));
         QVERIFY_THROWS_EXCEPTION(ModelError, picture->setLeft(1.0e12));
@@ -183,8 +183,8 @@ private slots:
         SheetOrigin chart;
         chart.worksheet = false;
         auto sheet = m_workbook->appendSheet(QStringLiteral("Chart1"), chart);
-        QVERIFY_THROWS_EXCEPTION(ModelError,
-                                 sheet->insertPicture(imagePath(QStringLiteral("red.png"))));
+        QVERIFY_THROWS_EXCEPTION(
+            ModelError, sheet->insertPicture(testDataPath(QStringLiteral("images/red.png"))));
     }
 };
 

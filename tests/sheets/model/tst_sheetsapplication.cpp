@@ -1,5 +1,6 @@
 #include "RefusingStorage.h"
 #include "model/SheetsApplication.h"
+#include "tests/TestData.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,7 +17,7 @@ class SheetsApplicationTest : public QObject {
     std::unique_ptr<SheetsApplication> m_application;
 
     std::shared_ptr<PictureModel> insert(const std::shared_ptr<SheetModel>& sheet) {
-        return sheet->insertPicture(QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/images/red.png"));
+        return sheet->insertPicture(testDataPath(QStringLiteral("images/red.png")));
     }
 
 private slots:

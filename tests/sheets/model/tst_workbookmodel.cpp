@@ -1,5 +1,6 @@
 #include "RefusingStorage.h"
 #include "model/SheetsApplication.h"
+#include "tests/TestData.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -91,8 +92,7 @@ private slots:
 
     void deletedSheetsAndTheirPicturesRefuseChanges() {
         auto added = m_workbook->addSheet();
-        auto picture =
-            added->insertPicture(QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/images/red.png"));
+        auto picture = added->insertPicture(testDataPath(QStringLiteral("images/red.png")));
         m_workbook->deleteSheet(*added);
         QVERIFY(!added->workbook());
         QVERIFY_THROWS_EXCEPTION(ModelError, added->setName(QStringLiteral("x")));

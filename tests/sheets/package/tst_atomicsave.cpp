@@ -1,9 +1,9 @@
-#include "../CorpusImages.h"
 #include "ZipEntries.h"
 #include "model/ImageProbe.h"
 #include "model/ModelError.h"
 #include "model/SheetsApplication.h"
 #include "package/XlsxStorage.h"
+#include "tests/TestData.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,26 +64,22 @@ class AtomicSaveTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        if (!QFile::exists(imagePath(QStringLiteral("red.png"))))
-            QSKIP("The shared corpus is not present beside the project (../shared/corpus).");
-    }
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         QDir(m_dir->path()).mkdir(QStringLiteral("spool"));
         m_application = std::make_unique<SheetsApplication>(
             m_storage, std::make_shared<ImageStore>(m_dir->filePath(QStringLiteral("spool"))));
         m_workbook = m_application->addWorkbook();
-        m_workbook->activeSheet()->insertPicture(imagePath(QStringLiteral("red.png")));
+        m_workbook->activeSheet()->insertPicture(testDataPath(QStringLiteral("images/red.png")));
         m_path = m_dir->filePath(QStringLiteral("book.xlsx"));
         m_workbook->saveAs(m_path);
         m_before = readAll(m_path);
     }
 
     void aFailedSaveLeavesTheFileAsItWas() {
-        m_workbook->addSheet()->insertPicture(
-            std::make_shared<FailingImage>(readAll(imagePath(QStringLiteral("logo.png")))),
-            QStringLiteral("logo.png"));
+        m_workbook->addSheet()->insertPicture(std::make_shared<FailingImage>(readAll(
+                                                  testDataPath(QStringLiteral("images/logo.png")))),
+                                              QStringLiteral("logo.png"));
         try {
             m_workbook->save();
             QFAIL("the save succeeded");

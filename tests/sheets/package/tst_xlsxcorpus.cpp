@@ -15,7 +15,7 @@ using namespace tamblor::sheets;
 
 namespace {
 
-const QString kCorpus = QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/");
+const QString kCorpus = QStringLiteral(TAMBLOR_CORPUS_DIR "/");
 
 // The README rounds pixel figures to six significant digits.
 bool samePixels(double points, double pixels) {
@@ -46,8 +46,7 @@ class XlsxCorpusTest : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!QDir(kCorpus + "excel").exists())
-            QSKIP("The shared corpus is not present beside the project (../shared/corpus).");
+        QVERIFY2(QDir(kCorpus + "excel").exists(), qPrintable(kCorpus + " holds no excel folder"));
         m_readme = readCorpusReadme(kCorpus + "README.md");
         QCOMPARE(m_readme.size(), QDir(kCorpus + "excel").entryList(QDir::Files).size());
         int pictures = 0;

@@ -16,7 +16,7 @@ using namespace tamblor::sheets;
 
 namespace {
 
-const QString kCorpus = QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/");
+const QString kCorpus = QStringLiteral(TAMBLOR_CORPUS_DIR "/");
 constexpr std::int64_t kPixelEmu = 9525;
 
 // A picture as LibreOffice placed it: its top-left cell, the offset in it, and its size.
@@ -165,8 +165,7 @@ private slots:
         m_soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         if (m_soffice.isEmpty())
             QSKIP("LibreOffice (soffice) is not installed.");
-        if (!QDir(kCorpus).exists())
-            QSKIP("The shared corpus is not present beside the project (../shared/corpus).");
+        QVERIFY2(QDir(kCorpus + "excel").exists(), qPrintable(kCorpus + " holds no excel folder"));
     }
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();

@@ -1,9 +1,9 @@
-#include "../CorpusImages.h"
 #include "ZipEntries.h"
 #include "model/ModelError.h"
 #include "model/SheetsApplication.h"
 #include "model/Units.h"
 #include "package/XlsxStorage.h"
+#include "tests/TestData.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -67,11 +67,18 @@ class XlsxRoundTripTest : public QObject {
         }
     }
 
-private slots:
-    void initTestCase() {
-        if (!QFile::exists(imagePath(QStringLiteral("red.png"))))
-            QSKIP("The shared corpus is not present beside the project (../shared/corpus).");
+    // The bytes of a saved workbook with one picture.
+    QByteArray workbookWithPicture() {
+        QTemporaryDir dir;
+        SheetsApplication application(m_storage, std::make_shared<ImageStore>(dir.path()));
+        auto workbook = application.addWorkbook();
+        workbook->activeSheet()->insertPicture(testDataPath(QStringLiteral("images/logo.png")));
+        workbook->saveAs(dir.filePath(QStringLiteral("book.xlsx")));
+        QFile file(dir.filePath(QStringLiteral("book.xlsx")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+
+private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         m_application = std::make_unique<SheetsApplication>(
@@ -85,11 +92,11 @@ private slots:
         QTest::addColumn<int>("extraSheets");
         QTest::newRow("one sheet without pictures") << QStringList{} << false << 0;
         QTest::newRow("every format on one sheet")
-            << QStringList{"red.png",  "red.jpg",       "logo.gif",     "red.bmp",
-                           "bird.emf", "example_1.wmf", "black_300.jpg"}
+            << QStringList{"red.png",   "red.jpg", "blue.gif",      "red.bmp",
+                           "frame.emf", "box.wmf", "red_300dpi.jpg"}
             << false << 0;
         QTest::newRow("pictures over custom widths and heights on three sheets")
-            << QStringList{"logo.png", "yellow.jpg", "grey.png"} << true << 2;
+            << QStringList{"logo.png", "yellow.jpg", "red.png"} << true << 2;
     }
     void givesBackWhatWasBuilt() {
         QFETCH(QStringList, pictures);
@@ -107,7 +114,7 @@ private slots:
             }
             double below = 0;
             for (const QString& name : pictures) {
-                auto picture = sheet->insertPicture(imagePath(name));
+                auto picture = sheet->insertPicture(testDataPath(QStringLiteral("images/") + name));
                 picture->setTop(below + 3.75 * step);
                 picture->setLeft(10.5 * step++);
                 below = picture->top() + picture->height();
@@ -132,7 +139,7 @@ private slots:
     void writesPicturesTheWayTheApplicationDoes() {
         auto sheet = m_workbook->activeSheet();
         sheet->setActiveCell({8, 4}); // E9
-        sheet->insertPicture(imagePath(QStringLiteral("red.png")));
+        sheet->insertPicture(testDataPath(QStringLiteral("images/red.png")));
         QString path = m_dir->filePath(QStringLiteral("one.xlsx"));
         m_workbook->saveAs(path);
         QByteArray drawing = zipEntries(path).value("xl/drawings/drawing1.xml").bytes;
@@ -152,13 +159,13 @@ private slots:
 
     void storesIdenticalBytesOnceAndCompressedMediaUndeflated() {
         QString copy = m_dir->filePath(QStringLiteral("red-copy.png"));
-        QFile::copy(imagePath(QStringLiteral("red.png")), copy);
+        QFile::copy(testDataPath(QStringLiteral("images/red.png")), copy);
         auto first = m_workbook->activeSheet();
-        first->insertPicture(imagePath(QStringLiteral("red.png")));
+        first->insertPicture(testDataPath(QStringLiteral("images/red.png")));
         first->insertPicture(copy);
-        first->insertPicture(imagePath(QStringLiteral("red.bmp")));
-        m_workbook->addSheet()->insertPicture(imagePath(QStringLiteral("red.png")));
-        m_workbook->activeSheet()->insertPicture(imagePath(QStringLiteral("red.jpg")));
+        first->insertPicture(testDataPath(QStringLiteral("images/red.bmp")));
+        m_workbook->addSheet()->insertPicture(testDataPath(QStringLiteral("images/red.png")));
+        m_workbook->activeSheet()->insertPicture(testDataPath(QStringLiteral("images/red.jpg")));
         QString path = m_dir->filePath(QStringLiteral("shared.xlsx"));
         m_workbook->saveAs(path);
         auto entries = zipEntries(path);
@@ -183,14 +190,12 @@ private slots:
     void refusesFilesThatAreNoWorkbooks_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("described");
-        QFile png(imagePath(QStringLiteral("red.png")));
-        png.open(QIODevice::ReadOnly);
-        QTest::newRow("a picture") << png.readAll() << QStringLiteral("not a valid zip");
+        QTest::newRow("a picture")
+            << testData(QStringLiteral("images/red.png")) << QStringLiteral("not a valid zip");
         QTest::newRow("an empty file") << QByteArray() << QStringLiteral("not a valid zip");
-        QFile corpus(QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/excel/image01.xlsx"));
-        corpus.open(QIODevice::ReadOnly);
+        const QByteArray workbook = workbookWithPicture();
         QTest::newRow("a workbook cut in half")
-            << corpus.readAll().left(4000) << QStringLiteral("not a valid zip");
+            << workbook.left(workbook.size() / 2) << QStringLiteral("not a valid zip");
         QTest::newRow("a zip without the parts of a document")
             << zipOf({{"notes.txt", "hello"}}) << QStringLiteral("without the parts");
         const QByteArray rels =

@@ -5,6 +5,7 @@
 #include "engine/calc/CalcUnits.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "package/XlsxStorage.h"
+#include "tests/sheets/SavedWorkbook.h"
 #include "tests/sheets/package/ZipEntries.h"
 
 #include <QFileInfo>
@@ -563,13 +564,9 @@ void TestCalcApplication::deletingSheetsKeepsAtLeastOne() {
 }
 
 void TestCalcApplication::anOpenedWorkbookReceivesPicturesAfterItsOwn() {
-    const QString original = QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/excel/image01.xlsx");
-    if (!QFileInfo::exists(original))
-        QSKIP("the shared corpus (TAMBLOR_SHARED_DIR/corpus) is not there");
-    // A copy: LibreOffice leaves a lock file beside every workbook it opens.
-    const QString workbook = m_dir.filePath("image01.xlsx");
+    const QString workbook = m_dir.filePath("with picture.xlsx");
     QFile::remove(workbook);
-    QVERIFY(QFile::copy(original, workbook));
+    saveWorkbookWithPicture(workbook, QStringLiteral("logo.png"), {1, 1});
     m_app->workbooks()->open(workbook);
     auto sheet = sheetNamed(*activeDocument(), "Sheet1");
     const auto before = graphicShapes(sheet);
@@ -663,10 +660,7 @@ void TestCalcApplication::openingWhatIsNoWorkbookRaises() {
         f.write("plain words, no workbook\n");
     }
     if (kind == "locked") {
-        const QString workbook = QStringLiteral(TAMBLOR_SHARED_DIR "/corpus/excel/image01.xlsx");
-        if (!QFileInfo::exists(workbook))
-            QSKIP("the shared corpus (TAMBLOR_SHARED_DIR/corpus) is not there");
-        QVERIFY(QFile::copy(workbook, path));
+        saveWorkbookWithPicture(path, QStringLiteral("red.png"), {0, 0});
         QFile lock(m_dir.filePath(".~lock.locked.xlsx#"));
         QVERIFY(lock.open(QIODevice::WriteOnly));
         lock.write(QStringLiteral(",%1,%2,13.12.2026 01:54,file:///elsewhere;")
@@ -685,4 +679,4 @@ void TestCalcApplication::openingWhatIsNoWorkbookRaises() {
 }
 
 QTEST_GUILESS_MAIN(TestCalcApplication)
-#include "TestCalcApplication.moc"
+#include "tst_calcapplication.moc"

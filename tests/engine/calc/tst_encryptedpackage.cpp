@@ -54,4 +54,4 @@ void TestEncryptedPackage::recognisesOnlyCompoundFilesWithAnEncryptedPackageStre
 }
 
 QTEST_GUILESS_MAIN(TestEncryptedPackage)
-#include "TestEncryptedPackage.moc"
+#include "tst_encryptedpackage.moc"

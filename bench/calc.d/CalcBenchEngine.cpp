@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: calc_bench_engine STATE_DIR PICTURE_DIR\n"
-                             "       calc_bench_engine --make-pictures DIR COUNT WIDTH HEIGHT\n");
+        std::fprintf(stderr, "usage: bench_calc_engine STATE_DIR PICTURE_DIR\n"
+                             "       bench_calc_engine --make-pictures DIR COUNT WIDTH HEIGHT\n");
         return 2;
     }
     const QStringList pictures = calcbench::picturesIn(args[2]);

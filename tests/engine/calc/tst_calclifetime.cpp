@@ -169,4 +169,4 @@ void TestCalcLifetime::attachingForgetsInstancesThatNoLongerAnswer() {
 }
 
 QTEST_GUILESS_MAIN(TestCalcLifetime)
-#include "TestCalcLifetime.moc"
+#include "tst_calclifetime.moc"

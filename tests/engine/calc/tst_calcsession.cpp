@@ -111,4 +111,4 @@ void TestCalcSession::attachingAgainAndAgainKeepsNoMemory() {
 }
 
 QTEST_GUILESS_MAIN(TestCalcSession)
-#include "TestCalcSession.moc"
+#include "tst_calcsession.moc"

@@ -1,4 +1,4 @@
-// The same run as calc_bench_engine, made with bare UNO calls and nothing of the spreadsheet
+// The same run as bench_calc_engine, made with bare UNO calls and nothing of the spreadsheet
 // interface: the least a client has to call for the same result (natural size, anchored at the
 // cursor cell, selected, placed below the picture before, workbook marked modified).
 #include "BenchPictures.h"
@@ -109,7 +109,7 @@ void run(const uno::Reference<uno::XComponentContext>& context, const QStringLis
 int main(int argc, char** argv) {
     QCoreApplication qapp(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: calc_bench_minimal STATE_DIR PICTURE_DIR\n");
+        std::fprintf(stderr, "usage: bench_calc_minimal STATE_DIR PICTURE_DIR\n");
         return 2;
     }
     const QString state = QString::fromLocal8Bit(argv[1]);

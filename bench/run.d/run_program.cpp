@@ -1,8 +1,8 @@
 // One insert run of every picture in a folder, below each other on one sheet, through the real
 // main window and the real tamblor-sheets process, offscreen. Prints the pictures per second from
 // the click to "Done." and how often the progress bar repainted meanwhile.
-//   bench_run_program FOLDER        time a run over the folder's pictures
-//   bench_run_program --make FOLDER COUNT   write COUNT small JPEG pictures into FOLDER
+//   bench_run_program PROGRAM_FOLDER FOLDER   time a run over the folder's pictures
+//   bench_run_program --make FOLDER COUNT     write COUNT small JPEG pictures into FOLDER
 #include "app/CaptionProgressBar.h"
 #include "app/Form1.h"
 #include "engine/builtin/BuiltinApplicationProvider.h"
@@ -55,8 +55,9 @@ int main(int argc, char* argv[]) {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--make"))
         return makePictures(args[2], args[3].toInt());
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: bench_run_program FOLDER | --make FOLDER COUNT\n");
+    if (args.size() != 3) {
+        std::fprintf(stderr,
+                     "usage: bench_run_program PROGRAM_FOLDER FOLDER | --make FOLDER COUNT\n");
         return 2;
     }
 
@@ -69,14 +70,14 @@ int main(int argc, char* argv[]) {
     settings.set(platform::SettingKey::Option3, QStringLiteral("True"));
     settings.set(platform::SettingKey::Option2, QStringLiteral("False"));
     settings.set(platform::SettingKey::Snapshot, QStringLiteral("x"));
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString programFolder = args[1];
     auto provider = engine::makeApplicationProvider(settings, programFolder);
     app::Form1 form({boxes, dialogs, desktop, random, settings, programFolder, *provider, [] {}});
     form.Form_Load();
     form.show();
 
     QStringList pictures;
-    const QDir folder(args[1]);
+    const QDir folder(args[2]);
     for (const QString& name : folder.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
         pictures << folder.filePath(name);
     form.ListView1->list().append(pictures);

@@ -73,4 +73,4 @@ void TestInstanceRecord::anUnwritableRecordIsLeftAsItWas() {
 }
 
 QTEST_GUILESS_MAIN(TestInstanceRecord)
-#include "TestInstanceRecord.moc"
+#include "tst_instancerecord.moc"

@@ -41,4 +41,4 @@ void TestViewData::readsTheCursorOfEachSheet() {
 }
 
 QTEST_GUILESS_MAIN(TestViewData)
-#include "TestViewData.moc"
+#include "tst_viewdata.moc"

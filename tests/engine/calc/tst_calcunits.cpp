@@ -49,4 +49,4 @@ void TestCalcUnits::pointsRoundTripThroughHundredthsOfAMillimetre() {
 }
 
 QTEST_GUILESS_MAIN(TestCalcUnits)
-#include "TestCalcUnits.moc"
+#include "tst_calcunits.moc"

@@ -232,4 +232,4 @@ void TestCalcLostInstance::aRunWhoseInstanceIsKilledReportsItOnceAndEnds() {
 }
 
 QTEST_GUILESS_MAIN(TestCalcLostInstance)
-#include "TestCalcLostInstance.moc"
+#include "tst_calclostinstance.moc"

@@ -36,4 +36,4 @@ void TestSheetNameRules::refusal() {
 }
 
 QTEST_GUILESS_MAIN(TestSheetNameRules)
-#include "TestSheetNameRules.moc"
+#include "tst_sheetnamerules.moc"

@@ -1,6 +1,6 @@
 // A one-sheet run of pictures below each other, made through a tamblor-sheets process with one
 // round trip per member call, as the insert run makes them. Prints milliseconds per picture.
-// Usage: automation_bench PROGRAM PICTURE_FOLDER COUNT
+// Usage: bench_automation PROGRAM PICTURE_FOLDER COUNT
 #include "engine/Excel1.h"
 #include "engine/builtin/BuiltinApplicationProvider.h"
 
