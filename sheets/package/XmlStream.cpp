@@ -40,7 +40,7 @@ QByteArray asUtf8(const QByteArray& bytes) {
 } // namespace
 
 XmlStream::XmlStream(const QByteArray& bytes, QString partName)
-    : m_bytes(asUtf8(bytes)), m_partName(std::move(partName)) {}
+    : m_bytes(asUtf8(bytes)), m_partName(std::move(partName)), m_budget(m_partName) {}
 
 void XmlStream::damaged(const QString& what) const {
     throw ModelError(
@@ -185,8 +185,9 @@ void XmlStream::readTag() {
             {attribute, std::string_view(m_bytes.constData() + m_at + 1, end - m_at - 1)});
         m_at = end + 1;
     }
-    if (int(m_open.size()) >= kMaxDepth)
-        damaged(QStringLiteral("its elements nest deeper than %1 levels").arg(kMaxDepth));
+    // The same limits as every other part's reading, so a part made to exhaust memory or time
+    // is refused with the same words however it is read.
+    m_budget.element(int(m_open.size()) + 1, qint64(m_attributes.size()));
     m_open.push_back(m_name);
     m_rootSeen = true;
     m_token = Token::Start;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "package/XmlPart.h"
+
 #include <QByteArray>
 #include <QLatin1StringView>
 #include <QString>
@@ -43,8 +45,6 @@ public:
     // readings; ends on its end element.
     QString richText();
 
-    static constexpr int kMaxDepth = 256;
-
 private:
     enum class Token { None, Start, End, Text };
     struct Attribute {
@@ -62,6 +62,7 @@ private:
 
     QByteArray m_bytes;
     QString m_partName;
+    xml::Budget m_budget;
     std::size_t m_at = 0;
     Token m_token = Token::None;
     std::string_view m_name;

@@ -173,7 +173,7 @@ private slots:
         QTest::newRow("a part cut short")
             << worksheet("<sheetData><row r=\"1\"><c><v>1</v>").left(200) << "damaged";
         QTest::newRow("elements nested ever deeper")
-            << worksheet(QByteArray("<a>").repeated(100000)) << "nest deeper";
+            << worksheet(QByteArray("<a>").repeated(100000)) << "nested more than 256 deep";
         QTest::newRow("a document type, as entity expansion attacks use")
             << QByteArray("<!DOCTYPE worksheet [<!ENTITY a \"aaaa\">]>") + worksheet("")
             << "document type";
