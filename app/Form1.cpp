@@ -29,6 +29,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 namespace tamblor::app {
 
@@ -69,6 +70,8 @@ Form1::Form1(Form1Services services, QWidget* parent)
     connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
     connect(PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
     connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &Form1::stopRequested);
     m_pointer.setListener([this](picturelist::MousePointer p) { showPointer(p); });
     connectPictureList();
 }
@@ -196,7 +199,20 @@ void Form1::Form_Load() {
 }
 
 void Form1::PushButton2_Click() {
-    engine::PushButton2_Click(*this, m_services.spreadsheets, m_services.boxes);
+    // Pressed again while its run yields, the button is "Stop".
+    if (m_running) {
+        stopRequested();
+        return;
+    }
+    m_runStop.clear();
+    m_running = true;
+    engine::PushButton2_Click(*this, m_services.spreadsheets, m_services.boxes, m_runStop);
+    m_running = false;
+}
+
+void Form1::stopRequested() {
+    if (m_running)
+        m_runStop.request();
 }
 
 void Form1::PushButton7_Click() {
@@ -232,6 +248,13 @@ QString Form1::entryText(int index) {
 }
 
 void Form1::setBusy(bool busy) {
+    if (busy) {
+        if (m_startCaption.isEmpty())
+            m_startCaption = PushButton2->text();
+        PushButton2->setText(QStringLiteral("Stop"));
+    } else if (!m_startCaption.isEmpty()) {
+        PushButton2->setText(m_startCaption);
+    }
     m_pointer.setWindowPointer(busy ? picturelist::MousePointer::Hourglass
                                     : picturelist::MousePointer::Default);
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "engine/run/RunWindow.h"
+#include "engine/run/StopRequest.h"
 #include "picturelist/PointerState.h"
 #include "picturelist/SystemFolders.h"
 #include "platform/SettingsStore.h"
@@ -77,6 +78,8 @@ public:
     void PushButton8_Click();
     void PushButton9_Click();
     void ListView1_OLEDragDrop(const QStringList& paths);
+    // Escape: asks a running insert to stop after its current picture.
+    void stopRequested();
 
     // The pointer picture loaded from the program folder, if any.
     const std::optional<QCursor>& customPointer() const { return m_customPointer; }
@@ -134,6 +137,10 @@ private:
     double m_progressValue = 0;
     std::unique_ptr<options::InsertOptions> m_options;
     std::optional<QCursor> m_customPointer;
+    // The run in progress reads it at its yields; "Start Inserting Images" reads "Stop" meanwhile.
+    engine::StopRequest m_runStop;
+    bool m_running = false;
+    QString m_startCaption;
 };
 
 } // namespace tamblor::app

@@ -1,6 +1,7 @@
 #include "InsertRun.h"
 
 #include "RunWindow.h"
+#include "StopRequest.h"
 #include "engine/AutomationError.h"
 #include "engine/Excel1.h"
 #include "engine/SpreadsheetApplication.h"
@@ -26,6 +27,10 @@ QString sheetNameForFile(const QString& fileName) {
     return MakeSheetName(name);
 }
 
+QString stoppedRunText(int inserted, int total) {
+    return QStringLiteral("Stopped: %1 of %2 pictures inserted.").arg(inserted).arg(total);
+}
+
 bool ordinaryFileExists(const QString& path) {
     struct stat info {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
@@ -46,8 +51,9 @@ bool blank(const QString& text) {
 
 class InsertRun {
 public:
-    InsertRun(RunWindow& window, ApplicationProvider& provider, platform::MessageBoxService& boxes)
-        : m_w(window), m_provider(provider), m_boxes(boxes),
+    InsertRun(RunWindow& window, ApplicationProvider& provider, platform::MessageBoxService& boxes,
+              const StopRequest& stop)
+        : m_w(window), m_provider(provider), m_boxes(boxes), m_stop(stop),
           m_g(guard::GuardedProcedure::PushButton2Click, boxes) {}
 
     void run() {
@@ -69,7 +75,11 @@ public:
         m_g.line(212, [&] { m_w.setProgressValue(0); });
         m_g.line(214, [&] { m_w.setProgressText(QStringLiteral("Progress Bar")); });
         // A run whose application is gone ends as if stopped: its report was the one box.
-        if (!m_gone)
+        if (m_gone)
+            return;
+        if (m_stop.requested())
+            m_g.line(216, [&] { m_boxes.ok(stoppedRunText(m_inserted, m_total)); });
+        else
             m_g.line(216, [&] { m_boxes.ok(QStringLiteral("Done.")); });
     }
 
@@ -179,14 +189,17 @@ private:
     }
 
     void oneSheetLoop() {
-        int n = 0;
+        int& n = m_total;
         m_g.line(132, [&] { n = m_w.entryCount(); });
-        for (int i = 1; i <= n && !m_gone; ++i) {
+        // A stop made while the run yielded for a picture takes effect once it is inserted.
+        for (int i = 1; i <= n && !m_gone && !m_stop.requested(); ++i) {
             const QString path = showProgress(134, i);
             // The insert operation ignores its own errors, a missing application among them.
             step(144, [&] {
-                if (m_app)
+                if (m_app) {
                     InsertAndSelectPicture(*m_app, path);
+                    ++m_inserted;
+                }
             });
             if (m_g.test(146, [&] { return m_w.belowEachOther(); }))
                 place(148, &Picture::top, &Picture::height, &Selection::setTop);
@@ -220,15 +233,20 @@ private:
     }
 
     void sheetPerFileLoop() {
-        int n = 0;
+        int& n = m_total;
         m_g.line(178, [&] { n = m_w.entryCount(); });
         for (int i = 1; i <= n && !m_gone; ++i) {
             const QString path = showProgress(180, i);
             step(190, [&] {
-                if (m_app)
+                if (m_app) {
                     InsertPictureOnActiveSheet(*m_app, path);
+                    ++m_inserted;
+                }
             });
             step(192, [&] { need().activeSheet()->setName(sheetNameForFile(fileNameOf(path))); });
+            // Stopped after this picture: no empty sheet for a next one.
+            if (m_stop.requested())
+                break;
             if (!m_gone && m_g.test(194, [&] { return i != m_w.entryCount(); }))
                 step(196, [&] { need().activeWorkbook()->sheets()->add(); });
         }
@@ -238,7 +256,10 @@ private:
     RunWindow& m_w;
     ApplicationProvider& m_provider;
     platform::MessageBoxService& m_boxes;
+    const StopRequest& m_stop;
     Guard m_g;
+    int m_total = 0;    // the entries the run set out to insert
+    int m_inserted = 0; // the pictures inserted so far
     Application m_app;
     // What the steps that need the run application report while there is none.
     QString m_missing = QStringLiteral("The spreadsheet application could not be started.");
@@ -250,7 +271,13 @@ private:
 
 void PushButton2_Click(RunWindow& window, ApplicationProvider& provider,
                        platform::MessageBoxService& boxes) {
-    InsertRun(window, provider, boxes).run();
+    const StopRequest never;
+    InsertRun(window, provider, boxes, never).run();
+}
+
+void PushButton2_Click(RunWindow& window, ApplicationProvider& provider,
+                       platform::MessageBoxService& boxes, const StopRequest& stop) {
+    InsertRun(window, provider, boxes, stop).run();
 }
 
 } // namespace tamblor::engine

@@ -10,6 +10,7 @@ namespace tamblor::engine {
 
 class ApplicationProvider;
 class RunWindow;
+class StopRequest;
 
 // The file name of a path: the text after its last "/".
 QString fileNameOf(const QString& path);
@@ -25,5 +26,13 @@ bool ordinaryFileExists(const QString& path);
 // a failing step is reported and the run goes on with its next step.
 void PushButton2_Click(RunWindow& window, ApplicationProvider& provider,
                        platform::MessageBoxService& boxes);
+// The same run, which stops after the current picture once stop is requested: the window leaves
+// its busy state, the workbook stays open with the pictures inserted so far, and one box says
+// how many of how many were inserted.
+void PushButton2_Click(RunWindow& window, ApplicationProvider& provider,
+                       platform::MessageBoxService& boxes, const StopRequest& stop);
+
+// The box of a stopped run.
+QString stoppedRunText(int inserted, int total);
 
 } // namespace tamblor::engine

@@ -3,6 +3,7 @@
 #include "app/StartUp.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "engine/provider/UnavailableProvider.h"
+#include "engine/run/InsertRun.h"
 #include "picturelist/PictureListView.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/ScriptedDesktopService.h"
@@ -310,6 +311,71 @@ private slots:
         QCOMPARE(form->ProgressBar1->value(), 0);
         QCOMPARE(int(form->pointer().windowPointer()), 0);
         QCOMPARE(m_spreadsheets->runningCount(), 1);
+    }
+
+    void aRunStopsAfterItsCurrentPicture_data() {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Stop pressed on the run's button") << false;
+        QTest::newRow("Escape pressed in the window") << true;
+    }
+    void aRunStopsAfterItsCurrentPicture() {
+        QFETCH(bool, byEscape);
+        auto form = makeForm();
+        form->Form_Load();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString path = m_programFolder->filePath(QStringLiteral("p.png"));
+        QVERIFY(image.save(path));
+        const int total = 2000;
+        form->ListView1->list().append(QStringList(total, path));
+        QStringList buttonTexts;
+        int shownWhenStopped = -1;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] {
+            buttonTexts << form->PushButton2->text();
+            const int shown = qRound(form->progressValue() * total / 100.0);
+            if (shownWhenStopped >= 0 || shown < 700)
+                return;
+            shownWhenStopped = shown;
+            if (byEscape)
+                QTest::keyClick(form.get(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(form->PushButton2, Qt::LeftButton);
+        });
+        probe.start(0);
+        QTest::mouseClick(form->PushButton2, Qt::LeftButton);
+        probe.stop();
+
+        QVERIFY(shownWhenStopped >= 700);
+        QVERIFY(buttonTexts.contains(QStringLiteral("Stop")));
+        const int inserted =
+            m_spreadsheets->attach()->activeWorkbook()->activeSheet()->pictures()->count();
+        QCOMPARE(m_boxes->texts(), QStringList{engine::stoppedRunText(inserted, total)});
+        // The picture on show when stop was pressed may still go in; none after it.
+        QVERIFY(inserted == shownWhenStopped || inserted == shownWhenStopped + 1);
+        QCOMPARE(form->PushButton2->text(), QStringLiteral("Start Inserting Images"));
+        QCOMPARE(form->ProgressBar1->text(), QStringLiteral("Progress Bar"));
+        QCOMPARE(int(form->pointer().windowPointer()), 0);
+        QCOMPARE(m_spreadsheets->runningCount(), 1);
+        QCOMPARE(form->ListView1->list().count(), total);
+    }
+
+    void escapeWithoutARunChangesNothing() {
+        auto form = makeForm();
+        form->Form_Load();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString path = m_programFolder->filePath(QStringLiteral("p.png"));
+        QVERIFY(image.save(path));
+        form->ListView1->list().append(QStringList{path, path});
+        QTest::mouseClick(form->PushButton2, Qt::LeftButton);
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Done.")});
+        QCOMPARE(m_spreadsheets->attach()->activeSheet()->pictures()->count(), 2);
     }
 
     void helpNamesTheApplicationInUse_data() {

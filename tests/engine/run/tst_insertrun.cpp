@@ -3,6 +3,7 @@
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "engine/run/InsertRun.h"
 #include "engine/run/RunWindow.h"
+#include "engine/run/StopRequest.h"
 #include "platform/ScriptedMessageBoxService.h"
 #include "sheets/package/XlsxStorage.h"
 #include "tests/engine/builtin/SheetsProcessFixture.h"
@@ -433,6 +434,64 @@ private slots:
         const QString hidden = picture(".hidden.jpg", 1, 1);
         QVERIFY(!engine::ordinaryFileExists(hidden));
         QVERIFY(engine::ordinaryFileExists(picture("shown.jpg", 1, 1)));
+    }
+
+    // Stop is pressed while the run yields: at the first or second yield of picture `stopAt`.
+    void aStoppedRunKeepsThePicturesBeforeTheStop_data() {
+        QTest::addColumn<bool>("oneSheet");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("stopYield");
+        QTest::addColumn<int>("inserted");
+        const int many = m_real ? 40 : 2000;
+        QTest::newRow("one sheet: a stop before a picture's insert keeps it and those before")
+            << true << many << (m_real ? 2 * 17 - 1 : 2 * 700 - 1) << (m_real ? 17 : 700);
+        QTest::newRow("one sheet: a stop just before the insert of picture 3 keeps 3")
+            << true << many << 2 * 3 << 3;
+        QTest::newRow("one sheet: a stop at the first picture keeps it") << true << many << 1 << 1;
+        QTest::newRow("a sheet each: a stop at picture 2 keeps two sheets, no empty third")
+            << false << 5 << 2 * 2 << 2;
+    }
+    void aStoppedRunKeepsThePicturesBeforeTheStop() {
+        QFETCH(bool, oneSheet);
+        QFETCH(int, entries);
+        QFETCH(int, stopYield);
+        QFETCH(int, inserted);
+        m_window->option5 = oneSheet;
+        const QString one = picture("p.jpg", 4, 4);
+        for (int k = 1; k <= entries; ++k)
+            m_window->entries << (oneSheet ? one : picture(QStringLiteral("s%1.jpg").arg(k), 4, 4));
+        engine::StopRequest stop;
+        int yields = 0;
+        m_window->onYield = [&] {
+            if (++yields == stopYield)
+                stop.request();
+        };
+        engine::PushButton2_Click(*m_window, *m_provider, *m_boxes, stop);
+
+        QCOMPARE(m_boxes->texts(), QStringList{engine::stoppedRunText(inserted, entries)});
+        QCOMPARE(m_window->busyChanges, (QList<bool>{true, false}));
+        QCOMPARE(m_window->texts.last(), QStringLiteral("Progress Bar"));
+        QCOMPARE(m_window->values.last(), 0.0);
+        // Nothing after the stop: the progress never showed the next picture.
+        QCOMPARE(m_window->texts.count(QStringLiteral("Processing: p.jpg")) +
+                     m_window->texts.filter(QStringLiteral("Processing: s")).size(),
+                 inserted);
+        auto app = runApplication();
+        QVERIFY(app);
+        auto sheets = app->activeWorkbook()->sheets();
+        int pictures = 0;
+        for (int i = 1; i <= sheets->count(); ++i)
+            pictures += sheets->item(i)->pictures()->count();
+        QCOMPARE(pictures, inserted);
+        QCOMPARE(sheets->count(), oneSheet ? 1 : inserted);
+    }
+
+    void withoutAStopTheRunSaysDone() {
+        m_window->entries = {picture("a.jpg", 4, 4), picture("b.jpg", 4, 4)};
+        const engine::StopRequest stop;
+        engine::PushButton2_Click(*m_window, *m_provider, *m_boxes, stop);
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Done.")});
+        QCOMPARE(runApplication()->activeSheet()->pictures()->count(), 2);
     }
 
     void sheetNamesComeFromFileNames_data() {
