@@ -213,6 +213,8 @@ void Form1::PushButton2_Click() {
 void Form1::stopRequested() {
     if (m_running)
         m_runStop.request();
+    if (m_scanning)
+        m_scanStop.request();
 }
 
 void Form1::PushButton7_Click() {
@@ -294,9 +296,12 @@ void Form1::PushButton1_Click() {
 }
 
 void Form1::PushButton4_Click() {
+    m_scanStop.clear();
+    m_scanning = true;
     picturelist::addAllImageFilesInFolder(
         ListView1->list(), m_pointer, m_services.dialogs, m_services.settings, m_services.boxes,
-        [this] { yield(); }, m_services.systemFolders);
+        [this] { yield(); }, m_services.systemFolders, &m_scanStop);
+    m_scanning = false;
 }
 
 void Form1::PushButton5_Click() {

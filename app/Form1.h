@@ -5,10 +5,10 @@
 #include <QWidget>
 
 #include "engine/run/RunWindow.h"
-#include "engine/run/StopRequest.h"
 #include "picturelist/PointerState.h"
 #include "picturelist/SystemFolders.h"
 #include "platform/SettingsStore.h"
+#include "platform/StopRequest.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,7 +78,7 @@ public:
     void PushButton8_Click();
     void PushButton9_Click();
     void ListView1_OLEDragDrop(const QStringList& paths);
-    // Escape: asks a running insert to stop after its current picture.
+    // Escape: asks a running insert to stop after its current picture, and a folder scan to end.
     void stopRequested();
 
     // The pointer picture loaded from the program folder, if any.
@@ -138,8 +138,10 @@ private:
     std::unique_ptr<options::InsertOptions> m_options;
     std::optional<QCursor> m_customPointer;
     // The run in progress reads it at its yields; "Start Inserting Images" reads "Stop" meanwhile.
-    engine::StopRequest m_runStop;
+    platform::StopRequest m_runStop;
     bool m_running = false;
+    platform::StopRequest m_scanStop;
+    bool m_scanning = false;
     QString m_startCaption;
 };
 

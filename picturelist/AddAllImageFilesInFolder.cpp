@@ -10,6 +10,7 @@
 #include "platform/DialogService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SettingsStore.h"
+#include "platform/StopRequest.h"
 
 namespace tamblor::picturelist {
 
@@ -18,7 +19,7 @@ using platform::SettingKey;
 void addAllImageFilesInFolder(PictureListModel& list, PointerState& pointer,
                               platform::DialogService& dialogs, platform::SettingsStore& settings,
                               platform::MessageBoxService& boxes, const Yield& yield,
-                              const QStringList& systemFolders) {
+                              const QStringList& systemFolders, const platform::StopRequest* stop) {
     guard::Guard g(guard::GuardedProcedure::PushButton4Click, boxes);
     QString answer;
     g.line(100, [&] {
@@ -49,11 +50,19 @@ void addAllImageFilesInFolder(PictureListModel& list, PointerState& pointer,
     g.line(114, [&] {
         const SystemFolders system(systemFolders);
         AddFolder::GetSubDirectories2016(folders, true, boxes, files.yield(), files.cache(),
-                                         &system);
+                                         &system, stop);
     });
     const QString pattern = QStringLiteral("*.") + answer;
-    for (const QString& entry : std::as_const(folders))
+    // Stopped in the walk: only the folders it read, from what it kept of them.
+    const auto stopped = [stop] { return stop && stop->requested(); };
+    const bool stoppedInWalk = stopped();
+    for (const QString& entry : std::as_const(folders)) {
+        if (stoppedInWalk && !files.cache()->holds(entry.chopped(1)))
+            continue;
+        if (!stoppedInWalk && stopped())
+            break;
         g.line(116, [&] { files.addFolder(entry, pattern); });
+    }
     g.line(118, [&] { files.flush(); });
     g.line(120, [&] { pointer.setWindowPointer(MousePointer::Default); });
 }

@@ -9,6 +9,7 @@
 
 #include "guard/Guard.h"
 #include "platform/DialogService.h"
+#include "platform/StopRequest.h"
 
 #include <QFile>
 
@@ -114,22 +115,32 @@ struct FolderList {
     }
 };
 
+// What a walk carries down its levels.
+struct WalkState {
+    FolderCache* cache;
+    std::set<FolderIdentity> visited;
+    const SystemFolders& system;
+    const platform::StopRequest* stop;
+    bool stopped() const { return stop && stop->requested(); }
+};
+
 void walk(FolderList& folders, bool recurse, platform::MessageBoxService& boxes, const Yield& yield,
-          FolderCache* cache, std::set<FolderIdentity>& visited, const SystemFolders& system) {
+          WalkState& state) {
     using guard::GuardedProcedure;
     guard::Guard g(GuardedProcedure::GetSubDirectories2016, boxes);
     QStringList foundPaths;
     FolderList found(foundPaths);
-    for (qsizetype k = 0; k < folders.paths.size(); ++k) {
+    for (qsizetype k = 0; k < folders.paths.size() && !state.stopped(); ++k) {
         const QString folder = folders.paths.at(k);
         if (g.test(102, [&] { return !folders.isDirectory(k); }))
             continue;
         if (g.test(104, [&] { return folder.size() >= ScanLimit::kMaxPath; }))
             continue;
         g.line(106, yield);
-        if (g.test(108, [&] { return isLeftOut(folder, system); }))
+        if (g.test(108, [&] { return isLeftOut(folder, state.system); }))
             continue;
-        const ListingOutcome outcome = appendSubfolders(folder, foundPaths, yield, cache, visited);
+        const ListingOutcome outcome =
+            appendSubfolders(folder, foundPaths, yield, state.cache, state.visited);
         // The listing has just found these to be folders; one that vanishes before its own turn
         // fails its listing and leaves the walk all the same.
         found.known.resize(size_t(foundPaths.size()), 1);
@@ -142,13 +153,13 @@ void walk(FolderList& folders, bool recurse, platform::MessageBoxService& boxes,
             }
         }
     }
-    if (g.test(110, [&] { return recurse && !foundPaths.isEmpty(); }))
-        g.line(112, [&] { walk(found, true, boxes, yield, cache, visited, system); });
+    if (!state.stopped() && g.test(110, [&] { return recurse && !foundPaths.isEmpty(); }))
+        g.line(112, [&] { walk(found, true, boxes, yield, state); });
     for (qsizetype k = 0; k < foundPaths.size(); ++k) {
         if (!g.test(114, [&] { return found.isDirectory(k); }))
             continue;
         g.line(116, yield);
-        if (g.test(118, [&] { return !isLeftOut(foundPaths.at(k), system); }))
+        if (g.test(118, [&] { return !isLeftOut(foundPaths.at(k), state.system); }))
             g.line(120, [&] { folders.append(foundPaths.at(k), 1); });
     }
 }
@@ -156,11 +167,12 @@ void walk(FolderList& folders, bool recurse, platform::MessageBoxService& boxes,
 } // namespace
 
 void GetSubDirectories2016(QStringList& folders, bool recurse, platform::MessageBoxService& boxes,
-                           const Yield& yield, FolderCache* cache, const SystemFolders* system) {
+                           const Yield& yield, FolderCache* cache, const SystemFolders* system,
+                           const platform::StopRequest* stop) {
     FolderList list(folders);
-    std::set<FolderIdentity> visited;
     const SystemFolders none;
-    walk(list, recurse, boxes, yield, cache, visited, system ? *system : none);
+    WalkState state{cache, {}, system ? *system : none, stop};
+    walk(list, recurse, boxes, yield, state);
 }
 
 bool matchesPattern(const QString& name, const QString& pattern) {

@@ -9,6 +9,7 @@
 namespace tamblor::platform {
 class DialogService;
 class MessageBoxService;
+class StopRequest;
 } // namespace tamblor::platform
 
 namespace tamblor::picturelist {
@@ -34,10 +35,12 @@ QString BrowseForFolder(platform::DialogService& dialogs, const QString& prompt,
 // can carry safely, and everything below them are left out; a folder that cannot be listed
 // (permission denied, vanished) is removed without a message. Other failures show the error
 // report and the pass goes on. A cache keeps what the walk read for the file pass after it. The
-// desktop's system folders, when given, count as hidden system folders.
+// desktop's system folders, when given, count as hidden system folders. Once stop is requested
+// the walk reads no further folder.
 void GetSubDirectories2016(QStringList& folders, bool recurse, platform::MessageBoxService& boxes,
                            const Yield& yield, FolderCache* cache = nullptr,
-                           const SystemFolders* system = nullptr);
+                           const SystemFolders* system = nullptr,
+                           const platform::StopRequest* stop = nullptr);
 
 // A file that a listing found.
 struct FoundFile {

@@ -59,6 +59,10 @@ public:
     void store(const QString& folder, FolderListing listing) {
         m_listings.emplace_back(folder, std::move(listing));
     }
+    // True when the next listing given out is folder's (without trailing "/").
+    bool holds(const QString& folder) const {
+        return !m_listings.empty() && m_listings.front().first == folder;
+    }
     // The stored listing of folder (without trailing "/"), given out once.
     std::optional<FolderListing> take(const QString& folder) {
         if (m_listings.empty() || m_listings.front().first != folder)

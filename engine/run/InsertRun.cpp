@@ -1,12 +1,12 @@
 #include "InsertRun.h"
 
 #include "RunWindow.h"
-#include "StopRequest.h"
 #include "engine/AutomationError.h"
 #include "engine/Excel1.h"
 #include "engine/SpreadsheetApplication.h"
 #include "guard/Guard.h"
 #include "platform/MessageBoxService.h"
+#include "platform/StopRequest.h"
 
 #include <QFile>
 #include <functional>
@@ -15,6 +15,7 @@
 namespace tamblor::engine {
 
 using guard::Guard;
+using platform::StopRequest;
 using Application = std::shared_ptr<SpreadsheetApplication>;
 
 QString fileNameOf(const QString& path) {

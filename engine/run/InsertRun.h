@@ -4,13 +4,13 @@
 
 namespace tamblor::platform {
 class MessageBoxService;
-}
+class StopRequest;
+} // namespace tamblor::platform
 
 namespace tamblor::engine {
 
 class ApplicationProvider;
 class RunWindow;
-class StopRequest;
 
 // The file name of a path: the text after its last "/".
 QString fileNameOf(const QString& path);
@@ -30,7 +30,7 @@ void PushButton2_Click(RunWindow& window, ApplicationProvider& provider,
 // its busy state, the workbook stays open with the pictures inserted so far, and one box says
 // how many of how many were inserted.
 void PushButton2_Click(RunWindow& window, ApplicationProvider& provider,
-                       platform::MessageBoxService& boxes, const StopRequest& stop);
+                       platform::MessageBoxService& boxes, const platform::StopRequest& stop);
 
 // The box of a stopped run.
 QString stoppedRunText(int inserted, int total);

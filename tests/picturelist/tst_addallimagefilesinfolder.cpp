@@ -5,6 +5,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "platform/ScriptedDialogService.h"
 #include "platform/ScriptedMessageBoxService.h"
+#include "platform/StopRequest.h"
 
 #include "TreeBuilder.h"
 
@@ -26,6 +27,8 @@ private slots:
     void addsMatchingFilesLevelByLevelWhileBusy();
     void scanningTwiceAddsEverythingTwice();
     void refusedSettingsWriteIsReportedAndTheScanGoesOn();
+    void aStopInTheWalkKeepsTheFilesOfTheFoldersRead_data();
+    void aStopInTheWalkKeepsTheFilesOfTheFoldersRead();
 
 private:
     void run(const QStringList& systemFolders = {});
@@ -178,4 +181,41 @@ void TestAddAllImageFilesInFolder::refusedSettingsWriteIsReportedAndTheScanGoesO
 }
 
 QTEST_GUILESS_MAIN(TestAddAllImageFilesInFolder)
+void TestAddAllImageFilesInFolder::aStopInTheWalkKeepsTheFilesOfTheFoldersRead_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("relatives");
+    QTest::newRow("a stop at the first turn keeps the chosen folder's own files")
+        << "jpg" << QStringList{"top.jpg"};
+    QTest::newRow("with a star, all of the chosen folder's own files")
+        << "*" << QStringList{"top.jpg", "top.png"};
+}
+
+void TestAddAllImageFilesInFolder::aStopInTheWalkKeepsTheFilesOfTheFoldersRead() {
+    QFETCH(QString, answer);
+    QFETCH(QStringList, relatives);
+    // Enough subfolders that the walk would go on for many turns.
+    for (int k = 0; k < 50; ++k)
+        m_tree->file(QStringLiteral("many/f%1/p.jpg").arg(k));
+    m_list->append(QStringLiteral("/existing"));
+    m_dialogs->queueInput(answer);
+    m_dialogs->queueFolder(m_tree->root());
+    StopRequest stop;
+    int turns = 0;
+    // The scan's first turn comes before it lists the chosen folder.
+    addAllImageFilesInFolder(
+        *m_list, m_pointer, *m_dialogs, *m_settings, *m_boxes,
+        [&] {
+            ++turns;
+            stop.request();
+        },
+        {}, &stop);
+    QStringList expected{QStringLiteral("/existing")};
+    for (const QString& r : relatives)
+        expected.append(m_tree->path(r));
+    QCOMPARE(m_list->texts(), expected);
+    QCOMPARE(m_pointer.windowPointer(), MousePointer::Default);
+    QVERIFY(m_boxes->boxes().isEmpty());
+    QVERIFY(turns >= 1);
+}
+
 #include "tst_addallimagefilesinfolder.moc"

@@ -3,7 +3,7 @@
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "engine/run/InsertRun.h"
 #include "engine/run/RunWindow.h"
-#include "engine/run/StopRequest.h"
+#include "platform/StopRequest.h"
 #include "platform/ScriptedMessageBoxService.h"
 #include "sheets/package/XlsxStorage.h"
 #include "tests/engine/builtin/SheetsProcessFixture.h"
@@ -460,7 +460,7 @@ private slots:
         const QString one = picture("p.jpg", 4, 4);
         for (int k = 1; k <= entries; ++k)
             m_window->entries << (oneSheet ? one : picture(QStringLiteral("s%1.jpg").arg(k), 4, 4));
-        engine::StopRequest stop;
+        platform::StopRequest stop;
         int yields = 0;
         m_window->onYield = [&] {
             if (++yields == stopYield)
@@ -488,7 +488,7 @@ private slots:
 
     void withoutAStopTheRunSaysDone() {
         m_window->entries = {picture("a.jpg", 4, 4), picture("b.jpg", 4, 4)};
-        const engine::StopRequest stop;
+        const platform::StopRequest stop;
         engine::PushButton2_Click(*m_window, *m_provider, *m_boxes, stop);
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Done.")});
         QCOMPARE(runApplication()->activeSheet()->pictures()->count(), 2);

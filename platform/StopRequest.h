@@ -1,6 +1,6 @@
 #pragma once
 
-namespace tamblor::engine {
+namespace tamblor::platform {
 
 // A request to stop a long operation, made by the window while the operation yields and read by
 // the operation at its next yield. Plain so the operation can be tested without a window.
@@ -14,4 +14,4 @@ private:
     bool m_requested = false;
 };
 
-} // namespace tamblor::engine
+} // namespace tamblor::platform
