@@ -362,6 +362,28 @@ private slots:
         QCOMPARE(form->ListView1->list().count(), total);
     }
 
+    void escapeEndsAFolderScanKeepingWhatItRead() {
+        auto form = makeForm();
+        form->Form_Load();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QDir root(m_programFolder->filePath(QStringLiteral("scan")));
+        for (int k = 0; k < 50; ++k)
+            QVERIFY(root.mkpath(QStringLiteral("f%1").arg(k)));
+        for (const QString& name : {QStringLiteral("own.jpg"), QStringLiteral("f7/deep.jpg")}) {
+            QFile f(root.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        m_dialogs->queueInput(QStringLiteral("jpg"));
+        m_dialogs->queueFolder(root.path());
+        // Escape at the scan's first turn, before it reads the chosen folder.
+        QTimer::singleShot(0, form.get(), [&] { QTest::keyClick(form.get(), Qt::Key_Escape); });
+        QTest::mouseClick(form->PushButton4, Qt::LeftButton);
+        QCOMPARE(form->ListView1->list().texts(), QStringList{root.filePath("own.jpg")});
+        QCOMPARE(int(form->pointer().windowPointer()), 0);
+        QVERIFY(m_boxes->texts().isEmpty());
+    }
+
     void escapeWithoutARunChangesNothing() {
         auto form = makeForm();
         form->Form_Load();
