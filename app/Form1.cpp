@@ -292,7 +292,8 @@ void Form1::connectPictureList() {
 }
 
 void Form1::PushButton1_Click() {
-    picturelist::addImageFiles(ListView1->list(), m_services.dialogs, m_services.boxes);
+    picturelist::addImageFiles(ListView1->list(), m_services.dialogs, m_services.settings,
+                               m_services.boxes);
 }
 
 void Form1::PushButton4_Click() {

@@ -136,8 +136,9 @@ void InsertOptions::PushButton3_Click() {
     // Lines 100 to 104 only prepare the dialog's title and filter, which cannot fail here.
     QString chosen;
     g.line(106, [&] {
-        const QStringList files = m_dialogs.openFiles(QStringLiteral("Select Excel File"),
-                                                      QStringLiteral("Excel Files (*.xl*)"), false);
+        const QStringList files =
+            m_dialogs.openFiles(QStringLiteral("Select Excel File"),
+                                QStringLiteral("Excel Files (*.xl*)"), false, QString());
         chosen = files.isEmpty() ? QString() : files.first();
     });
     if (g.test(108, [&] { return chosen.isEmpty(); }))

@@ -6,6 +6,7 @@
 #include "guard/Guard.h"
 #include "platform/DialogService.h"
 #include "platform/MessageBoxService.h"
+#include "platform/SettingsStore.h"
 
 #include <array>
 
@@ -56,13 +57,13 @@ qsizetype selectionBufferLength(const QStringList& files) {
 }
 
 void addImageFiles(PictureListModel& list, platform::DialogService& dialogs,
-                   platform::MessageBoxService& boxes) {
+                   platform::SettingsStore& settings, platform::MessageBoxService& boxes) {
     guard::Guard g(guard::GuardedProcedure::PushButton1Click, boxes);
     QStringList files;
     g.line(100, [&] {
-        files =
-            dialogs.openFiles(QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"),
-                              imageFileFilter(), true);
+        files = dialogs.openFiles(
+            QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"), imageFileFilter(),
+            true, settings.read(platform::SettingKey::ImageFolder));
     });
     // A selection the dialog's buffer cannot hold adds nothing.
     if (selectionBufferLength(files) > AddFilesDialog::kBufferCharacters) {
@@ -72,6 +73,8 @@ void addImageFiles(PictureListModel& list, platform::DialogService& dialogs,
     }
     if (g.test(102, [&] { return files.isEmpty(); }))
         return;
+    g.line(103,
+           [&] { settings.write(platform::SettingKey::ImageFolder, split(files.first()).folder); });
     if (g.test(104, [&] { return files.size() == 1; })) {
         g.line(106, [&] { list.append(files.first()); });
         return;

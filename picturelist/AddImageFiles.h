@@ -6,6 +6,7 @@
 namespace tamblor::platform {
 class DialogService;
 class MessageBoxService;
+class SettingsStore;
 } // namespace tamblor::platform
 
 namespace tamblor::picturelist {
@@ -26,8 +27,9 @@ QStringList imageFileExtensions();
 qsizetype selectionBufferLength(const QStringList& files);
 
 // "Add Image File(s)": the files picked in the open dialog are appended. One file is added as the
-// dialog gave it; several are joined from their folder and names.
+// dialog gave it; several are joined from their folder and names. The dialog opens in the folder
+// of the files added last, which the settings keep across starts.
 void addImageFiles(PictureListModel& list, platform::DialogService& dialogs,
-                   platform::MessageBoxService& boxes);
+                   platform::SettingsStore& settings, platform::MessageBoxService& boxes);
 
 } // namespace tamblor::picturelist

@@ -11,9 +11,9 @@ class DialogService {
 public:
     virtual ~DialogService() = default;
     // Returns the chosen files (several when multiSelect), empty when cancelled. The filter is one
-    // entry in the form "Description (*.a *.b)".
-    virtual QStringList openFiles(const QString& title, const QString& filter,
-                                  bool multiSelect) = 0;
+    // entry in the form "Description (*.a *.b)". An empty startFolder leaves the choice to Qt.
+    virtual QStringList openFiles(const QString& title, const QString& filter, bool multiSelect,
+                                  const QString& startFolder) = 0;
     // Returns the chosen folder, or an empty text when cancelled.
     virtual QString chooseFolder(const QString& prompt, const QString& startFolder) = 0;
     // Returns the typed text, or nothing when cancelled.

@@ -6,10 +6,10 @@
 namespace tamblor::platform {
 
 QStringList QtDialogService::openFiles(const QString& title, const QString& filter,
-                                       bool multiSelect) {
+                                       bool multiSelect, const QString& startFolder) {
     if (multiSelect)
-        return QFileDialog::getOpenFileNames(m_parent, title, QString(), filter);
-    const QString file = QFileDialog::getOpenFileName(m_parent, title, QString(), filter);
+        return QFileDialog::getOpenFileNames(m_parent, title, startFolder, filter);
+    const QString file = QFileDialog::getOpenFileName(m_parent, title, startFolder, filter);
     return file.isEmpty() ? QStringList() : QStringList{file};
 }
 

@@ -15,10 +15,12 @@ public:
         QString title;
         QString text; // filter, start folder or default text
         bool multiSelect = false;
+        QString startFolder; // of the open-files dialog
     };
 
-    QStringList openFiles(const QString& title, const QString& filter, bool multiSelect) override {
-        m_calls.append({QStringLiteral("openFiles"), title, filter, multiSelect});
+    QStringList openFiles(const QString& title, const QString& filter, bool multiSelect,
+                          const QString& startFolder) override {
+        m_calls.append({QStringLiteral("openFiles"), title, filter, multiSelect, startFolder});
         return m_files.isEmpty() ? QStringList() : m_files.dequeue();
     }
     QString chooseFolder(const QString& prompt, const QString& startFolder) override {

@@ -5,7 +5,7 @@
 namespace tamblor::platform {
 
 namespace {
-constexpr std::array<SettingInfo, 11> kSettings{{
+constexpr std::array<SettingInfo, 12> kSettings{{
     {SettingKey::Option1, "Option1", "0"},
     {SettingKey::Option2, "Option2", "1"},
     {SettingKey::Option3, "Option3", "0"},
@@ -15,6 +15,8 @@ constexpr std::array<SettingInfo, 11> kSettings{{
     {SettingKey::Text1, "Text1", ""},
     {SettingKey::Extension, "Extension", "jpg"},
     {SettingKey::LastFolder, "LastFolder", ""},
+    // The folder of the files "Add Image File(s)" added last; its dialog opens there.
+    {SettingKey::ImageFolder, "ImageFolder", ""},
     {SettingKey::Snapshot, "Snapshot", ""},
     // Which spreadsheet application "Excel.Application" creates: "builtin", "calc" or empty.
     {SettingKey::SpreadsheetApplication, "SpreadsheetApplication", ""},

@@ -17,6 +17,7 @@ enum class SettingKey {
     Text1,
     Extension,
     LastFolder,
+    ImageFolder,
     Snapshot,
     SpreadsheetApplication,
 };

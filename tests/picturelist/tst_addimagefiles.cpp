@@ -1,14 +1,17 @@
 #include "picturelist/AddImageFiles.h"
 #include "picturelist/PictureListModel.h"
 
+#include "platform/MemorySettingsStore.h"
 #include "platform/ScriptedDialogService.h"
 #include "platform/ScriptedMessageBoxService.h"
 
 #include <QTest>
 
 using namespace tamblor::picturelist;
+using tamblor::platform::MemorySettingsStore;
 using tamblor::platform::ScriptedDialogService;
 using tamblor::platform::ScriptedMessageBoxService;
+using tamblor::platform::SettingKey;
 
 class TestAddImageFiles : public QObject {
     Q_OBJECT
@@ -19,11 +22,14 @@ private slots:
     void pickedFilesAreAppended();
     void selectionBeyondTheBufferAddsNothing_data();
     void selectionBeyondTheBufferAddsNothing();
+    void theDialogOpensInTheFolderOfTheFilesAddedLast_data();
+    void theDialogOpensInTheFolderOfTheFilesAddedLast();
 
 private:
     std::unique_ptr<PictureListModel> m_list;
     std::unique_ptr<ScriptedDialogService> m_dialogs;
     std::unique_ptr<ScriptedMessageBoxService> m_boxes;
+    std::unique_ptr<MemorySettingsStore> m_settings;
 };
 
 void TestAddImageFiles::init() {
@@ -32,10 +38,11 @@ void TestAddImageFiles::init() {
     m_dialogs = std::make_unique<ScriptedDialogService>();
     m_boxes = std::make_unique<ScriptedMessageBoxService>();
     m_boxes->setApplicationTitle(QStringLiteral("Title"));
+    m_settings = std::make_unique<MemorySettingsStore>();
 }
 
 void TestAddImageFiles::dialogShowsTitleAndPictureFilter() {
-    addImageFiles(*m_list, *m_dialogs, *m_boxes);
+    addImageFiles(*m_list, *m_dialogs, *m_settings, *m_boxes);
     QCOMPARE(m_dialogs->calls().size(), 1);
     const auto& call = m_dialogs->calls().first();
     QCOMPARE(call.kind, QStringLiteral("openFiles"));
@@ -69,7 +76,7 @@ void TestAddImageFiles::pickedFilesAreAppended() {
     QFETCH(QStringList, picked);
     QFETCH(QStringList, added);
     m_dialogs->queueFiles(picked);
-    addImageFiles(*m_list, *m_dialogs, *m_boxes);
+    addImageFiles(*m_list, *m_dialogs, *m_settings, *m_boxes);
     QCOMPARE(m_list->texts(), QStringList{"/old/x.jpg"} + added);
     QVERIFY(m_boxes->boxes().isEmpty());
 }
@@ -93,7 +100,7 @@ void TestAddImageFiles::selectionBeyondTheBufferAddsNothing() {
     picked.append(QStringLiteral("/f/") + QString(rest, QLatin1Char('n')));
     QCOMPARE(selectionBufferLength(picked), AddFilesDialog::kBufferCharacters + extra);
     m_dialogs->queueFiles(picked);
-    addImageFiles(*m_list, *m_dialogs, *m_boxes);
+    addImageFiles(*m_list, *m_dialogs, *m_settings, *m_boxes);
     if (!refused) {
         QCOMPARE(m_list->count(), 102);
         QVERIFY(m_boxes->boxes().isEmpty());
@@ -110,4 +117,33 @@ void TestAddImageFiles::selectionBeyondTheBufferAddsNothing() {
 }
 
 QTEST_GUILESS_MAIN(TestAddImageFiles)
+void TestAddImageFiles::theDialogOpensInTheFolderOfTheFilesAddedLast_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("picked");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("a first dialog opens where Qt chooses, the next where the file was")
+        << QString() << QStringList{"/pics/2026/a.jpg"} << "/pics/2026";
+    QTest::newRow("a stored folder opens the dialog and several files store theirs")
+        << "/earlier" << QStringList{"/later/a.jpg", "/later/b.jpg"} << "/later";
+    QTest::newRow("files in the root store the root") << "/earlier" << QStringList{"/r.jpg"} << "/";
+    QTest::newRow("a cancelled dialog keeps the stored folder")
+        << "/earlier" << QStringList() << "/earlier";
+}
+
+void TestAddImageFiles::theDialogOpensInTheFolderOfTheFilesAddedLast() {
+    QFETCH(QString, stored);
+    QFETCH(QStringList, picked);
+    QFETCH(QString, next);
+    if (!stored.isNull())
+        m_settings->set(SettingKey::ImageFolder, stored);
+    m_dialogs->queueFiles(picked);
+    addImageFiles(*m_list, *m_dialogs, *m_settings, *m_boxes);
+    addImageFiles(*m_list, *m_dialogs, *m_settings, *m_boxes);
+    QCOMPARE(m_dialogs->calls().size(), 2);
+    QCOMPARE(m_dialogs->calls().at(0).startFolder, stored);
+    QCOMPARE(m_dialogs->calls().at(1).startFolder, next);
+    QCOMPARE(m_settings->read(SettingKey::ImageFolder), next);
+    QVERIFY(m_boxes->boxes().isEmpty());
+}
+
 #include "tst_addimagefiles.moc"
