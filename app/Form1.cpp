@@ -106,9 +106,6 @@ void Form1::createControls() {
     ListView1 = new picturelist::PictureListView(m_pointer, m_services.desktop,
                                                  m_services.programFolder, this);
     ListView1->setGeometry(twips(120, 630, 6840, 2535));
-    ListView1->setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove "
-                                         "it. Move | line to right and out of window to reveal "
-                                         "full names."));
     PushButton5 = button(this, QStringLiteral("Move Up"), twips(7080, 630, 840, 1200));
     PushButton6 = button(this, QStringLiteral("Move Down"), twips(7080, 1950, 840, 1200));
     PushButton1 = button(this, QStringLiteral("Add Image File(s)"), twips(120, 3270, 3840, 405));

@@ -1,9 +1,20 @@
 #include "WrappingPushButton.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 namespace tamblor::app {
+
+void WrappingPushButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier && isEnabled()) {
+        animateClick();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
 
 void WrappingPushButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);

@@ -17,8 +17,8 @@
 namespace tamblor::picturelist {
 
 namespace {
-const char kToolTip[] = "Drag and drop files here. Double-click item to remove it. Move | line to "
-                        "right and out of window to reveal full names.";
+const char kToolTip[] = "Drag and drop files here. Double-click item or press Delete to remove it. "
+                        "Move | line to right and out of window to reveal full names.";
 }
 
 PictureListView::PictureListView(PointerState& pointer, platform::DesktopService& desktop,

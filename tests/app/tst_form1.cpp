@@ -100,6 +100,7 @@ private slots:
         QCOMPARE(form->Frame1->palette().color(QPalette::Window), QColor(Qt::white));
         QCOMPARE(form->ProgressBar1->text(), QStringLiteral("Progress Bar"));
         QVERIFY(form->ListView1->toolTip().startsWith(QStringLiteral("Drag and drop files here.")));
+        QVERIFY(form->ListView1->toolTip().contains(QStringLiteral("press Delete to remove it")));
     }
 
     void anEmptyStoreStartsWithTheLayoutChoicesAndSavesThem() {
@@ -382,6 +383,23 @@ private slots:
         QCOMPARE(form->ListView1->list().texts(), QStringList{root.filePath("own.jpg")});
         QCOMPARE(int(form->pointer().windowPointer()), 0);
         QVERIFY(m_boxes->texts().isEmpty());
+    }
+
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return on the focused Help button shows its advice") << int(Qt::Key_Return);
+        QTest::newRow("the keypad's Enter does the same") << int(Qt::Key_Enter);
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(int, key);
+        auto form = makeForm();
+        form->Form_Load();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        m_boxes->clear();
+        form->PushButton7->setFocus();
+        QTest::keyClick(form->PushButton7, Qt::Key(key));
+        QTRY_COMPARE(m_boxes->texts().size(), 1);
     }
 
     void escapeWithoutARunChangesNothing() {

@@ -256,8 +256,8 @@ void TestPictureListView::columnHeadingAndListLook() {
     QCOMPARE(m_view->font().pointSize(), 9);
     QVERIFY(m_view->font().bold());
     QCOMPARE(m_view->toolTip(),
-             QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line "
-                            "to right and out of window to reveal full names."));
+             QStringLiteral("Drag and drop files here. Double-click item or press Delete to remove "
+                            "it. Move | line to right and out of window to reveal full names."));
     QVERIFY(!m_view->dragEnabled());
 }
 
