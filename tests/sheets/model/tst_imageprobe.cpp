@@ -1,4 +1,5 @@
 #include "Gzip.h"
+#include "ProbedSizeTable.h"
 #include "model/ImageProbe.h"
 #include "model/ModelError.h"
 #include "tests/TestData.h"
@@ -7,8 +8,6 @@
 #include <QtTest>
 
 using namespace tamblor::sheets;
-
-Q_DECLARE_METATYPE(ImageFormat)
 
 namespace {
 
@@ -63,12 +62,7 @@ class ImageProbeTest : public QObject {
 
 private slots:
     void sizesPicturesFromTheirHeaders_data() {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<ImageFormat>("format");
-        QTest::addColumn<int>("pixelWidth");
-        QTest::addColumn<int>("pixelHeight");
-        QTest::addColumn<double>("widthPoints");
-        QTest::addColumn<double>("heightPoints");
+        probedsize::addColumns();
         auto picture = [](const char* name) {
             return testData(QStringLiteral("images/") + QLatin1String(name));
         };
@@ -98,22 +92,7 @@ private slots:
             << gzipped(picture("frame.emf")) << ImageFormat::Emf << 94 << 47 << 25 / 25.4 * 72
             << 12.5 / 25.4 * 72;
     }
-    void sizesPicturesFromTheirHeaders() {
-        QFETCH(QByteArray, bytes);
-        QFETCH(ImageFormat, format);
-        QFETCH(int, pixelWidth);
-        QFETCH(int, pixelHeight);
-        QFETCH(double, widthPoints);
-        QFETCH(double, heightPoints);
-        ImageInfo info = probeImage(bytes);
-        QCOMPARE(info.format, format);
-        QCOMPARE(info.pixelWidth, pixelWidth);
-        QCOMPARE(info.pixelHeight, pixelHeight);
-        QVERIFY2(qAbs(info.widthPoints - widthPoints) < 0.01,
-                 qPrintable(QString::number(info.widthPoints)));
-        QVERIFY2(qAbs(info.heightPoints - heightPoints) < 0.01,
-                 qPrintable(QString::number(info.heightPoints)));
-    }
+    void sizesPicturesFromTheirHeaders() { probedsize::verifyRow(); }
 
     void refusesWhatIsNoPicture_data() {
         QTest::addColumn<QByteArray>("bytes");

@@ -1,4 +1,5 @@
 #include "Gzip.h"
+#include "ProbedSizeTable.h"
 #include "model/ImageProbe.h"
 #include "model/ModelError.h"
 
@@ -6,8 +7,6 @@
 #include <QtTest>
 
 using namespace tamblor::sheets;
-
-Q_DECLARE_METATYPE(ImageFormat)
 
 namespace {
 
@@ -26,12 +25,7 @@ class TestImageProbeCorpus : public QObject {
 
 private slots:
     void sizesCorpusPicturesFromTheirHeaders_data() {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<ImageFormat>("format");
-        QTest::addColumn<int>("pixelWidth");
-        QTest::addColumn<int>("pixelHeight");
-        QTest::addColumn<double>("widthPoints");
-        QTest::addColumn<double>("heightPoints");
+        probedsize::addColumns();
         auto corpus = [](const char* name) { return corpusImage(QString::fromLatin1(name)); };
         QTest::newRow("a PNG without pHYs is sized at 96 DPI")
             << corpus("red.png") << ImageFormat::Png << 32 << 32 << 24.0 << 24.0;
@@ -71,22 +65,7 @@ private slots:
             << gzipped(corpus("bird.emf")) << ImageFormat::Emf << 374 << 335 << 3566250 / 12700.0
             << 3195000 / 12700.0;
     }
-    void sizesCorpusPicturesFromTheirHeaders() {
-        QFETCH(QByteArray, bytes);
-        QFETCH(ImageFormat, format);
-        QFETCH(int, pixelWidth);
-        QFETCH(int, pixelHeight);
-        QFETCH(double, widthPoints);
-        QFETCH(double, heightPoints);
-        ImageInfo info = probeImage(bytes);
-        QCOMPARE(info.format, format);
-        QCOMPARE(info.pixelWidth, pixelWidth);
-        QCOMPARE(info.pixelHeight, pixelHeight);
-        QVERIFY2(qAbs(info.widthPoints - widthPoints) < 0.01,
-                 qPrintable(QString::number(info.widthPoints)));
-        QVERIFY2(qAbs(info.heightPoints - heightPoints) < 0.01,
-                 qPrintable(QString::number(info.heightPoints)));
-    }
+    void sizesCorpusPicturesFromTheirHeaders() { probedsize::verifyRow(); }
 };
 
 QTEST_GUILESS_MAIN(TestImageProbeCorpus)
