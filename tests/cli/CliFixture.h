@@ -50,6 +50,17 @@ inline QString makePicture(const QString& path, int width, int height, int dpi,
     return path;
 }
 
+// The pictures of the folder "pics" below `root` that the command-line tests insert: three at its
+// top, three in sub-folders, of mixed sizes, resolutions and formats.
+inline void makePictureFolder(const QString& root) {
+    makePicture(root + "/pics/a.png", 40, 30, 96, "PNG");
+    makePicture(root + "/pics/b.jpg", 72, 36, 72, "JPEG");
+    makePicture(root + "/pics/c.bmp", 20, 50, 144, "BMP");
+    makePicture(root + "/pics/sub/d.png", 33, 17, 96, "PNG");
+    makePicture(root + "/pics/sub/f.JPG", 50, 60, 300, "JPEG");
+    makePicture(root + "/pics/sub/deeper/e.jpg", 90, 10, 96, "JPEG");
+}
+
 inline void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);

@@ -34,12 +34,7 @@ class TestInsertCommand : public QObject {
 private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
-        makePicture(path("pics/a.png"), 40, 30, 96, "PNG");
-        makePicture(path("pics/b.jpg"), 72, 36, 72, "JPEG");
-        makePicture(path("pics/c.bmp"), 20, 50, 144, "BMP");
-        makePicture(path("pics/sub/d.png"), 33, 17, 96, "PNG");
-        makePicture(path("pics/sub/f.JPG"), 50, 60, 300, "JPEG");
-        makePicture(path("pics/sub/deeper/e.jpg"), 90, 10, 96, "JPEG");
+        makePictureFolder(m_dir->path());
         // Not taken: other extensions, the scan's rules for "~", hidden files and unsafe names.
         writeFile(path("pics/notes.txt"), "not a picture");
         makePicture(path("pics/~a.png"), 10, 10, 96, "PNG");
