@@ -5,7 +5,7 @@
 namespace tamblor::platform {
 
 namespace {
-constexpr std::array<SettingInfo, 12> kSettings{{
+constexpr std::array<SettingInfo, 34> kSettings{{
     {SettingKey::Option1, "Option1", "0"},
     {SettingKey::Option2, "Option2", "1"},
     {SettingKey::Option3, "Option3", "0"},
@@ -20,6 +20,29 @@ constexpr std::array<SettingInfo, 12> kSettings{{
     {SettingKey::Snapshot, "Snapshot", ""},
     // Which spreadsheet application "Excel.Application" creates: "builtin", "calc" or empty.
     {SettingKey::SpreadsheetApplication, "SpreadsheetApplication", ""},
+    // The picture options. Lengths are kept as typed, with their unit ("6cm").
+    {SettingKey::PictureSize, "PictureSize", "natural"}, // natural, width, height or fit
+    {SettingKey::PictureWidth, "PictureWidth", "6cm"},
+    {SettingKey::PictureHeight, "PictureHeight", "4cm"},
+    {SettingKey::Enlarge, "Enlarge", "0"},
+    {SettingKey::Upright, "Upright", "1"},
+    {SettingKey::Shrink, "Shrink", "0"},
+    {SettingKey::MaxPixels, "MaxPixels", "1600"},
+    {SettingKey::JpegQuality, "JpegQuality", "85"},
+    {SettingKey::StartCell, "StartCell", ""},                // empty: the active cell
+    {SettingKey::FilePlacement, "FilePlacement", "stacked"}, // stacked, right or below
+    {SettingKey::Wrap, "Wrap", "0"},                         // 0: one endless row or column
+    {SettingKey::Gap, "Gap", "0pt"},
+    {SettingKey::CellPerPicture, "CellPerPicture", "0"},
+    {SettingKey::Caption, "Caption", "none"}, // none, right or below
+    {SettingKey::CaptionLink, "CaptionLink", "0"},
+    {SettingKey::SheetNames, "SheetNames", "asis"}, // asis or tidy
+    {SettingKey::Match, "Match", "0"},
+    {SettingKey::MatchSheet, "MatchSheet", ""}, // empty: the active sheet
+    {SettingKey::MatchNameColumn, "MatchNameColumn", "A"},
+    {SettingKey::MatchFirstRow, "MatchFirstRow", "2"},
+    {SettingKey::MatchPictureColumn, "MatchPictureColumn", "B"},
+    {SettingKey::LengthUnit, "LengthUnit", ""}, // empty: the locale's unit
 }};
 } // namespace
 
