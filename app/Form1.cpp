@@ -203,7 +203,7 @@ void Form1::PushButton2_Click() {
     }
     m_runStop.clear();
     m_running = true;
-    engine::PushButton2_Click(*this, m_services.spreadsheets, m_services.boxes, m_runStop);
+    engine::insertPictures(*this, m_services.spreadsheets, m_services.boxes, m_runStop);
     m_running = false;
 }
 
@@ -215,13 +215,13 @@ void Form1::stopRequested() {
 }
 
 void Form1::PushButton7_Click() {
-    help::PushButton7_Click(m_services.boxes,
-                            engine::applicationTexts(m_services.spreadsheets.product()).help);
+    help::showHelp(m_services.boxes,
+                   engine::applicationTexts(m_services.spreadsheets.product()).help);
 }
 
 void Form1::PushButton9_Click() {
-    help::PushButton9_Click(ListView1->list(), {m_services.settings, m_services.boxes,
-                                                m_services.desktop, m_services.programFolder});
+    help::loadSampleFilesGuarded(ListView1->list(), {m_services.settings, m_services.boxes,
+                                                     m_services.desktop, m_services.programFolder});
 }
 
 bool Form1::toTheRight() {

@@ -105,7 +105,7 @@ private:
              // What the run reports after this follows from it; the one line below says it.
              [this] { m_boxes.mute(); }});
         ConsoleRunWindow window(m_request, pictures, m_console);
-        engine::PushButton2_Click(window, observed, m_boxes);
+        engine::insertPictures(window, observed, m_boxes);
         if (m_wrongSheet)
             return fail(ExitStatus::WrongUsage, *record.workbookFailure);
         if (record.applicationFailure)

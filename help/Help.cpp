@@ -5,7 +5,7 @@
 
 namespace tamblor::help {
 
-void PushButton7_Click(platform::MessageBoxService& boxes, const QString& advice) {
+void showHelp(platform::MessageBoxService& boxes, const QString& advice) {
     guard::Guard g(guard::GuardedProcedure::PushButton7Click, boxes);
     g.line(100, [&] { boxes.ok(advice); });
 }

@@ -10,6 +10,6 @@ namespace tamblor::help {
 
 // What the Help button does: shows the program's one piece of advice (which names the
 // spreadsheet application in use), guarded.
-void PushButton7_Click(platform::MessageBoxService& boxes, const QString& advice);
+void showHelp(platform::MessageBoxService& boxes, const QString& advice);
 
 } // namespace tamblor::help

@@ -98,7 +98,7 @@ void LoadSampleFiles(picturelist::PictureListModel& list, const SampleServices& 
         services.desktop.openFolder(samplesFolder(services.programFolder) + QLatin1Char('/'));
 }
 
-void PushButton9_Click(picturelist::PictureListModel& list, const SampleServices& services) {
+void loadSampleFilesGuarded(picturelist::PictureListModel& list, const SampleServices& services) {
     guard::Guard g(guard::GuardedProcedure::PushButton9Click, services.boxes);
     g.line(100, [&] { LoadSampleFiles(list, services); });
 }

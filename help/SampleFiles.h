@@ -44,6 +44,6 @@ struct SampleServices {
 void LoadSampleFiles(picturelist::PictureListModel& list, const SampleServices& services);
 
 // The button: loads the samples, guarded.
-void PushButton9_Click(picturelist::PictureListModel& list, const SampleServices& services);
+void loadSampleFilesGuarded(picturelist::PictureListModel& list, const SampleServices& services);
 
 } // namespace tamblor::help

@@ -24,15 +24,16 @@ InsertOptions::InsertOptions(OptionControls controls, platform::SettingsStore& s
                              QObject* parent)
     : QObject(parent), m_controls(controls), m_settings(settings), m_dialogs(dialogs),
       m_boxes(boxes) {
-    connectOption(m_controls.option1, &InsertOptions::Option1_Click);
-    connectOption(m_controls.option2, &InsertOptions::Option2_Click);
-    connectOption(m_controls.option3, &InsertOptions::Option3_Click);
-    connectOption(m_controls.option4, &InsertOptions::Option4_Click);
-    connectOption(m_controls.option5, &InsertOptions::Option5_Click);
-    connectOption(m_controls.option6, &InsertOptions::Option6_Click);
+    connectOption(m_controls.option1, &InsertOptions::placementChosen);
+    connectOption(m_controls.option2, &InsertOptions::placementChosen);
+    connectOption(m_controls.option3, &InsertOptions::placementChosen);
+    connectOption(m_controls.option4, &InsertOptions::intoFileChosen);
+    connectOption(m_controls.option5, &InsertOptions::oneSheetChosen);
+    connectOption(m_controls.option6, &InsertOptions::sheetPerPictureChosen);
     connect(m_controls.text1, &QLineEdit::textChanged, this,
-            [this] { runFromUser(&InsertOptions::Text1_Change); });
-    connect(m_controls.pushButton3, &QPushButton::clicked, this, &InsertOptions::PushButton3_Click);
+            [this] { runFromUser(&InsertOptions::targetTextChanged); });
+    connect(m_controls.pushButton3, &QPushButton::clicked, this,
+            &InsertOptions::browseTargetWorkbook);
 }
 
 // Selecting an option, by a click or from the program, runs its click behaviour; being cleared
@@ -89,27 +90,27 @@ void InsertOptions::setTargetText(const QString& text) {
         std::rethrow_exception(error);
 }
 
-void InsertOptions::Option1_Click() {
+void InsertOptions::placementChosen() {
     m_controls.pushButton3->setEnabled(false);
     saveFrame1();
 }
 
-void InsertOptions::Option4_Click() {
+void InsertOptions::intoFileChosen() {
     m_controls.pushButton3->setEnabled(true);
     saveFrame1();
 }
 
-void InsertOptions::Option5_Click() {
+void InsertOptions::oneSheetChosen() {
     saveFrame2();
     setPlacementEnabled(true);
 }
 
-void InsertOptions::Option6_Click() {
+void InsertOptions::sheetPerPictureChosen() {
     saveFrame2();
     setPlacementEnabled(false);
 }
 
-void InsertOptions::Text1_Change() {
+void InsertOptions::targetTextChanged() {
     m_settings.write(SettingKey::Text1, m_controls.text1->text());
 }
 
@@ -131,7 +132,7 @@ void InsertOptions::setPlacementEnabled(bool enabled) {
     m_controls.option3->setEnabled(enabled);
 }
 
-void InsertOptions::PushButton3_Click() {
+void InsertOptions::browseTargetWorkbook() {
     guard::Guard g(guard::GuardedProcedure::PushButton3Click, m_boxes);
     // Lines 100 to 104 only prepare the dialog's title and filter, which cannot fail here.
     QString chosen;

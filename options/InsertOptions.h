@@ -43,15 +43,18 @@ public:
     // Sets the target text from the program; its change behaviour runs, failures are thrown.
     void setTargetText(const QString& text);
 
-    void Option1_Click();
-    void Option2_Click() { Option1_Click(); }
-    void Option3_Click() { Option1_Click(); }
-    void Option4_Click();
-    void Option5_Click();
-    void Option6_Click();
-    void Text1_Change();
+    // A placement (right of, on top of, below each other) was selected.
+    void placementChosen();
+    // "Insert images into this file" was selected.
+    void intoFileChosen();
+    // All pictures to one sheet was selected.
+    void oneSheetChosen();
+    // Each picture to its own sheet was selected.
+    void sheetPerPictureChosen();
+    // The target workbook's text changed.
+    void targetTextChanged();
     // Lets the user pick the target workbook; guarded.
-    void PushButton3_Click();
+    void browseTargetWorkbook();
 
 private:
     void saveFrame1();

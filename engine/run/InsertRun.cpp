@@ -270,14 +270,14 @@ private:
 
 } // namespace
 
-void PushButton2_Click(RunWindow& window, ApplicationProvider& provider,
-                       platform::MessageBoxService& boxes) {
+void insertPictures(RunWindow& window, ApplicationProvider& provider,
+                    platform::MessageBoxService& boxes) {
     const StopRequest never;
     InsertRun(window, provider, boxes, never).run();
 }
 
-void PushButton2_Click(RunWindow& window, ApplicationProvider& provider,
-                       platform::MessageBoxService& boxes, const StopRequest& stop) {
+void insertPictures(RunWindow& window, ApplicationProvider& provider,
+                    platform::MessageBoxService& boxes, const StopRequest& stop) {
     InsertRun(window, provider, boxes, stop).run();
 }
 

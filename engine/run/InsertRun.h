@@ -24,13 +24,13 @@ bool ordinaryFileExists(const QString& path);
 // "Start Inserting Images": inserts every entry of the list into a new workbook, or the target
 // workbook, in a new spreadsheet application instance, and leaves it open and visible. Guarded:
 // a failing step is reported and the run goes on with its next step.
-void PushButton2_Click(RunWindow& window, ApplicationProvider& provider,
-                       platform::MessageBoxService& boxes);
+void insertPictures(RunWindow& window, ApplicationProvider& provider,
+                    platform::MessageBoxService& boxes);
 // The same run, which stops after the current picture once stop is requested: the window leaves
 // its busy state, the workbook stays open with the pictures inserted so far, and one box says
 // how many of how many were inserted.
-void PushButton2_Click(RunWindow& window, ApplicationProvider& provider,
-                       platform::MessageBoxService& boxes, const platform::StopRequest& stop);
+void insertPictures(RunWindow& window, ApplicationProvider& provider,
+                    platform::MessageBoxService& boxes, const platform::StopRequest& stop);
 
 // The box of a stopped run.
 QString stoppedRunText(int inserted, int total);

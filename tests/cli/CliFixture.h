@@ -128,7 +128,7 @@ inline void windowRun(cli::Placement placement, const QString& target, const QSt
     engine::inprocess::InProcessApplicationProvider provider(storage);
     platform::ScriptedMessageBoxService boxes;
     WindowOptions window(placement, target, list);
-    engine::PushButton2_Click(window, provider, boxes);
+    engine::insertPictures(window, provider, boxes);
     inspect(*provider.newestModel()->activeWorkbook());
 }
 

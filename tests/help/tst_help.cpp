@@ -11,7 +11,7 @@ private slots:
     void helpShowsItsAdviceInAPlainBoxWithTheTitle() {
         platform::ScriptedMessageBoxService boxes;
         boxes.setApplicationTitle(QStringLiteral("Tamblor"));
-        help::PushButton7_Click(boxes, QStringLiteral("The advice."));
+        help::showHelp(boxes, QStringLiteral("The advice."));
         QCOMPARE(boxes.boxes().size(), 1);
         const auto& box = boxes.boxes().first();
         QCOMPARE(box.text, QStringLiteral("The advice."));

@@ -104,11 +104,11 @@ private slots:
         m_boxes->queueAnswer(false);
         m_boxes->queueAnswer(true);
 
-        help::PushButton9_Click(*m_list, services());
+        help::loadSampleFilesGuarded(*m_list, services());
         QCOMPARE(m_list->texts(), (QStringList{"/elsewhere/x.png", sample("a.png")}));
         QVERIFY(m_desktop->openedFolders().isEmpty());
 
-        help::PushButton9_Click(*m_list, services());
+        help::loadSampleFilesGuarded(*m_list, services());
         QCOMPARE(m_list->count(), 2);
         QCOMPARE(m_boxes->boxes().size(), 2);
         QCOMPARE(m_boxes->boxes().at(1).text,

@@ -160,7 +160,7 @@ private slots:
     void cancellingTheBrowseDialogChangesNothing() {
         c.text1->setText(QStringLiteral("/old.xlsx"));
         m_settings->clearWrites();
-        m_options->PushButton3_Click();
+        m_options->browseTargetWorkbook();
         QCOMPARE(c.text1->text(), QStringLiteral("/old.xlsx"));
         QVERIFY(m_settings->writes().isEmpty());
         QVERIFY(m_boxes->boxes().isEmpty());

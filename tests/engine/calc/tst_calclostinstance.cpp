@@ -219,7 +219,7 @@ void TestCalcLostInstance::aRunWhoseInstanceIsKilledReportsItOnceAndEnds() {
             QThread::msleep(20);
         }
     };
-    tamblor::engine::PushButton2_Click(window, provider, boxes);
+    tamblor::engine::insertPictures(window, provider, boxes);
     QCOMPARE(boxes.boxes().size(), 1);
     QCOMPARE(boxes.boxes().first().caption, QStringLiteral("Application Error"));
     QVERIFY2(boxes.texts().first().contains(QStringLiteral("at line 148\r")),

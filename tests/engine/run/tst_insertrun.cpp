@@ -3,8 +3,8 @@
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "engine/run/InsertRun.h"
 #include "engine/run/RunWindow.h"
-#include "platform/StopRequest.h"
 #include "platform/ScriptedMessageBoxService.h"
+#include "platform/StopRequest.h"
 #include "sheets/package/XlsxStorage.h"
 #include "tests/engine/builtin/SheetsProcessFixture.h"
 #include "tests/engine/run/ScriptedRunWindow.h"
@@ -59,7 +59,7 @@ private:
         image.save(path, "JPEG");
         return path;
     }
-    void run() { engine::PushButton2_Click(*m_window, *m_provider, *m_boxes); }
+    void run() { engine::insertPictures(*m_window, *m_provider, *m_boxes); }
     std::shared_ptr<SpreadsheetApplication> runApplication() { return m_provider->attach(); }
     // How many instances a run left running.
     int running() {
@@ -305,7 +305,7 @@ private slots:
         m_window->option5 = option5;
         m_window->entries = {picture("a.jpg", 10, 10), picture("b.jpg", 10, 10),
                              picture("c.jpg", 10, 10)};
-        engine::PushButton2_Click(*m_window, *provider, *m_boxes);
+        engine::insertPictures(*m_window, *provider, *m_boxes);
         QCOMPARE(reports(), lines);
         QCOMPARE(m_boxes->boxes().size(), 1);
         QCOMPARE(m_window->busyChanges, (QList<bool>{true, false}));
@@ -466,7 +466,7 @@ private slots:
             if (++yields == stopYield)
                 stop.request();
         };
-        engine::PushButton2_Click(*m_window, *m_provider, *m_boxes, stop);
+        engine::insertPictures(*m_window, *m_provider, *m_boxes, stop);
 
         QCOMPARE(m_boxes->texts(), QStringList{engine::stoppedRunText(inserted, entries)});
         QCOMPARE(m_window->busyChanges, (QList<bool>{true, false}));
@@ -489,7 +489,7 @@ private slots:
     void withoutAStopTheRunSaysDone() {
         m_window->entries = {picture("a.jpg", 4, 4), picture("b.jpg", 4, 4)};
         const platform::StopRequest stop;
-        engine::PushButton2_Click(*m_window, *m_provider, *m_boxes, stop);
+        engine::insertPictures(*m_window, *m_provider, *m_boxes, stop);
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Done.")});
         QCOMPARE(runApplication()->activeSheet()->pictures()->count(), 2);
     }
