@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include "engine/run/RunWindow.h"
+#include "folderscan/SystemFolders.h"
 #include "picturelist/PointerState.h"
-#include "picturelist/SystemFolders.h"
 #include "platform/SettingsStore.h"
 #include "platform/StopRequest.h"
 #include <functional>
@@ -55,7 +55,7 @@ struct Form1Services {
     // Ends the process at once.
     std::function<void()> endProgram;
     // Folders that folder scans leave out: the desktop's Trash and cache.
-    QStringList systemFolders = picturelist::SystemFolders::ofDesktop();
+    QStringList systemFolders = folderscan::SystemFolders::ofDesktop();
 };
 
 // The main window. Handlers are thin: they call the procedures of the program's libraries.

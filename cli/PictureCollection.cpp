@@ -1,8 +1,8 @@
 #include "PictureCollection.h"
 
-#include "picturelist/AddFolder.h"
+#include "folderscan/AddFolder.h"
+#include "folderscan/FolderListing.h"
 #include "picturelist/AddImageFiles.h"
-#include "picturelist/FolderListing.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 
 namespace tamblor::cli {
 
-namespace AddFolder = picturelist::AddFolder;
+namespace AddFolder = folderscan::AddFolder;
 
 namespace {
 
@@ -44,7 +44,7 @@ private:
 
 void scanFolder(const QString& folder, const ExtensionFilter& filter,
                 platform::MessageBoxService& boxes, QStringList& into) {
-    picturelist::FolderCache cache;
+    folderscan::FolderCache cache;
     QStringList folders{folder + QLatin1Char('/')};
     // A scan from the command line has no window to give turns to.
     AddFolder::GetSubDirectories2016(

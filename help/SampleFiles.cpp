@@ -1,7 +1,7 @@
 #include "SampleFiles.h"
 
+#include "folderscan/AddFolder.h"
 #include "guard/Guard.h"
-#include "picturelist/AddFolder.h"
 #include "picturelist/PictureListModel.h"
 #include "platform/DesktopService.h"
 #include "platform/FileFound.h"
@@ -74,8 +74,8 @@ QString samplesFolder(const QString& programFolder) {
 }
 
 void firstRunSampleStep(platform::SettingsStore& settings, const QString& programFolder) {
-    const QStringList names = picturelist::AddFolder::ListFilesInFolder(
-        samplesFolder(programFolder), QStringLiteral("*.*"));
+    const QStringList names = folderscan::AddFolder::ListFilesInFolder(samplesFolder(programFolder),
+                                                                       QStringLiteral("*.*"));
     QString record;
     for (const QString& name : names)
         record += samplesFolder(programFolder) + QLatin1Char('/') + name + QLatin1Char('|');

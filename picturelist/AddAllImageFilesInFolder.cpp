@@ -1,10 +1,10 @@
 #include "AddAllImageFilesInFolder.h"
 
-#include "AddFolder.h"
 #include "FolderFiles.h"
 #include "PictureListModel.h"
 #include "PointerState.h"
-#include "SystemFolders.h"
+#include "folderscan/AddFolder.h"
+#include "folderscan/SystemFolders.h"
 
 #include "guard/Guard.h"
 #include "platform/DialogService.h"
@@ -18,7 +18,7 @@ using platform::SettingKey;
 
 void addAllImageFilesInFolder(PictureListModel& list, PointerState& pointer,
                               platform::DialogService& dialogs, platform::SettingsStore& settings,
-                              platform::MessageBoxService& boxes, const Yield& yield,
+                              platform::MessageBoxService& boxes, const folderscan::Yield& yield,
                               const QStringList& systemFolders, const platform::StopRequest* stop) {
     guard::Guard g(guard::GuardedProcedure::PushButton4Click, boxes);
     QString answer;
@@ -37,8 +37,7 @@ void addAllImageFilesInFolder(PictureListModel& list, PointerState& pointer,
     g.line(106, [&] { lastFolder = settings.read(SettingKey::LastFolder); });
     QString folder;
     g.line(333, [&] {
-        folder = AddFolder::BrowseForFolder(dialogs, QStringLiteral("Please select folder:"),
-                                            lastFolder);
+        folder = dialogs.chooseFolder(QStringLiteral("Please select folder:"), lastFolder);
     });
     if (g.test(334, [&] { return folder.isEmpty(); }))
         return;
@@ -48,9 +47,9 @@ void addAllImageFilesInFolder(PictureListModel& list, PointerState& pointer,
     QStringList folders;
     g.line(112, [&] { folders = QStringList{folder + QLatin1Char('/')}; });
     g.line(114, [&] {
-        const SystemFolders system(systemFolders);
-        AddFolder::GetSubDirectories2016(folders, true, boxes, files.yield(), files.cache(),
-                                         &system, stop);
+        const folderscan::SystemFolders system(systemFolders);
+        folderscan::AddFolder::GetSubDirectories2016(folders, true, boxes, files.yield(),
+                                                     files.cache(), &system, stop);
     });
     const QString pattern = QStringLiteral("*.") + answer;
     // Stopped in the walk: only the folders it read, from what it kept of them.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Yield.h"
+#include "folderscan/Yield.h"
 
 #include <QStringList>
 
@@ -24,7 +24,7 @@ class PointerState;
 // adds the files of the folders the walk has read.
 void addAllImageFilesInFolder(PictureListModel& list, PointerState& pointer,
                               platform::DialogService& dialogs, platform::SettingsStore& settings,
-                              platform::MessageBoxService& boxes, const Yield& yield,
+                              platform::MessageBoxService& boxes, const folderscan::Yield& yield,
                               const QStringList& systemFolders = {},
                               const platform::StopRequest* stop = nullptr);
 

@@ -1,7 +1,7 @@
 #include "AddImageFiles.h"
 
-#include "CollapseSeparators.h"
 #include "PictureListModel.h"
+#include "folderscan/CollapseSeparators.h"
 
 #include "guard/Guard.h"
 #include "platform/DialogService.h"
@@ -82,7 +82,8 @@ void addImageFiles(PictureListModel& list, platform::DialogService& dialogs,
     for (const QString& file : std::as_const(files)) {
         g.line(108, [&] {
             const SplitPath parts = split(file);
-            list.append(CollapseSeparators(parts.folder + QLatin1Char('/') + parts.name));
+            list.append(
+                folderscan::CollapseSeparators(parts.folder + QLatin1Char('/') + parts.name));
         });
     }
 }

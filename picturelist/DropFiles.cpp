@@ -1,25 +1,25 @@
 #include "DropFiles.h"
 
-#include "AddFolder.h"
 #include "FolderFiles.h"
-#include "IsDirectory.h"
-#include "SystemFolders.h"
+#include "folderscan/AddFolder.h"
+#include "folderscan/IsDirectory.h"
+#include "folderscan/SystemFolders.h"
 
 namespace tamblor::picturelist {
 
 void dropFiles(PictureListModel& list, const QStringList& paths, platform::MessageBoxService& boxes,
-               const Yield& yield, const QStringList& systemFolders) {
+               const folderscan::Yield& yield, const QStringList& systemFolders) {
     FolderFiles files(list, yield);
-    const SystemFolders system(systemFolders);
+    const folderscan::SystemFolders system(systemFolders);
     for (const QString& path : paths) {
         try {
-            if (!IsDirectory(path)) {
+            if (!folderscan::IsDirectory(path)) {
                 files.addPath(path);
                 continue;
             }
             QStringList folders{path + QLatin1Char('/')};
-            AddFolder::GetSubDirectories2016(folders, true, boxes, files.yield(), files.cache(),
-                                             &system);
+            folderscan::AddFolder::GetSubDirectories2016(folders, true, boxes, files.yield(),
+                                                         files.cache(), &system);
             for (const QString& entry : std::as_const(folders))
                 files.addFolder(entry, QStringLiteral("*.*"));
         } catch (...) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Yield.h"
+#include "folderscan/Yield.h"
 
 #include <QStringList>
 
@@ -17,6 +17,6 @@ class PictureListModel;
 // drop never stops the program. The system folders (see SystemFolders) and everything below them
 // are left out of dropped folders.
 void dropFiles(PictureListModel& list, const QStringList& paths, platform::MessageBoxService& boxes,
-               const Yield& yield, const QStringList& systemFolders = {});
+               const folderscan::Yield& yield, const QStringList& systemFolders = {});
 
 } // namespace tamblor::picturelist

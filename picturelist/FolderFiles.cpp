@@ -1,6 +1,6 @@
 #include "FolderFiles.h"
 
-#include "AddFolder.h"
+#include "folderscan/AddFolder.h"
 
 namespace tamblor::picturelist {
 
@@ -9,7 +9,7 @@ namespace {
 constexpr qint64 kYieldEveryMs = 15;
 } // namespace
 
-FolderFiles::FolderFiles(PictureListModel& list, const Yield& yield)
+FolderFiles::FolderFiles(PictureListModel& list, const folderscan::Yield& yield)
     : m_appender(list), m_yield(yield) {
     m_sinceYield.start();
 }
@@ -22,7 +22,7 @@ void FolderFiles::yieldNow() {
     m_sinceYield.restart();
 }
 
-Yield FolderFiles::yield() {
+folderscan::Yield FolderFiles::yield() {
     return [this] {
         if (!m_yielded || m_sinceYield.elapsed() >= kYieldEveryMs)
             yieldNow();
@@ -31,7 +31,7 @@ Yield FolderFiles::yield() {
 
 void FolderFiles::addFolder(const QString& folderEntry, const QString& pattern) {
     const QString folder = folderEntry.chopped(1);
-    m_appender.add(AddFolder::imagePathsInFolder(folder, pattern, &m_cache));
+    m_appender.add(folderscan::AddFolder::imagePathsInFolder(folder, pattern, &m_cache));
     if (m_sinceYield.elapsed() >= kYieldEveryMs)
         yieldNow();
 }

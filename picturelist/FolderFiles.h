@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BatchAppender.h"
-#include "FolderListing.h"
-#include "Yield.h"
+#include "folderscan/FolderListing.h"
+#include "folderscan/Yield.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -14,12 +14,12 @@ namespace tamblor::picturelist {
 // repaint smoothly, and the file pass gives it turns too, so a long listing never freezes it.
 class FolderFiles {
 public:
-    FolderFiles(PictureListModel& list, const Yield& yield);
+    FolderFiles(PictureListModel& list, const folderscan::Yield& yield);
 
     // The yield for the folder walk.
-    Yield yield();
+    folderscan::Yield yield();
     // What the walk read, for the file pass.
-    FolderCache* cache() { return &m_cache; }
+    folderscan::FolderCache* cache() { return &m_cache; }
     // Appends the list texts for the files of one folder entry (ending in "/").
     void addFolder(const QString& folderEntry, const QString& pattern);
     // Appends one text as it is.
@@ -30,8 +30,8 @@ private:
     void yieldNow();
 
     BatchAppender m_appender;
-    const Yield& m_yield;
-    FolderCache m_cache;
+    const folderscan::Yield& m_yield;
+    folderscan::FolderCache m_cache;
     QElapsedTimer m_sinceYield;
     bool m_yielded = false;
 };

@@ -7,7 +7,7 @@
 #include "platform/ScriptedMessageBoxService.h"
 #include "platform/StopRequest.h"
 
-#include "TreeBuilder.h"
+#include "tests/TreeBuilder.h"
 
 #include <QTemporaryDir>
 #include <QTest>

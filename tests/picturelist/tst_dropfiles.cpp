@@ -3,7 +3,7 @@
 
 #include "platform/ScriptedMessageBoxService.h"
 
-#include "TreeBuilder.h"
+#include "tests/TreeBuilder.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -10,7 +10,7 @@
 #include "platform/ScriptedMessageBoxService.h"
 #include "platform/ScriptedRandomSource.h"
 
-#include "TreeBuilder.h"
+#include "tests/TreeBuilder.h"
 
 #include <QApplication>
 #include <QMimeData>

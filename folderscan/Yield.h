@@ -2,9 +2,9 @@
 
 #include <functional>
 
-namespace tamblor::picturelist {
+namespace tamblor::folderscan {
 
 // Lets the window repaint and handle input in the middle of a long operation.
 using Yield = std::function<void()>;
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::folderscan

@@ -1,17 +1,17 @@
-#include "picturelist/AddFolder.h"
-#include "picturelist/FileAttributes.h"
-#include "picturelist/FolderListing.h"
-#include "picturelist/IsDirectory.h"
+#include "folderscan/AddFolder.h"
+#include "folderscan/FileAttributes.h"
+#include "folderscan/FolderListing.h"
+#include "folderscan/IsDirectory.h"
 
 #include "platform/ScriptedMessageBoxService.h"
 
-#include "TreeBuilder.h"
+#include "tests/TreeBuilder.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace tamblor::picturelist;
+using namespace tamblor::folderscan;
 using tamblor::platform::ScriptedMessageBoxService;
 
 class TestAddFolder : public QObject {

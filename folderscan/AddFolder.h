@@ -1,23 +1,22 @@
 #pragma once
 
-#include "Yield.h"
+#include "folderscan/Yield.h"
 
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 namespace tamblor::platform {
-class DialogService;
 class MessageBoxService;
 class StopRequest;
 } // namespace tamblor::platform
 
-namespace tamblor::picturelist {
+namespace tamblor::folderscan {
 class FolderCache;
 class SystemFolders;
-} // namespace tamblor::picturelist
+} // namespace tamblor::folderscan
 
-namespace tamblor::picturelist::AddFolder {
+namespace tamblor::folderscan::AddFolder {
 
 // Limits of the folder walk.
 struct ScanLimit {
@@ -25,10 +24,6 @@ struct ScanLimit {
     // subfolder name this long is skipped.
     static constexpr int kMaxPath = 260;
 };
-
-// The folder dialog, opening with initialFolder selected; an empty text when cancelled.
-QString BrowseForFolder(platform::DialogService& dialogs, const QString& prompt,
-                        const QString& initialFolder);
 
 // Extends folders (each ending in "/") with the subfolders below its entries, level by level:
 // each level grouped by parent in the parents' order. Hidden system folders, names that no path
@@ -74,4 +69,4 @@ bool matchesPattern(const QString& name, const QString& pattern);
 QStringList imagePathsInFolder(const QString& folder, const QString& pattern,
                                FolderCache* cache = nullptr);
 
-} // namespace tamblor::picturelist::AddFolder
+} // namespace tamblor::folderscan::AddFolder

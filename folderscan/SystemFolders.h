@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace tamblor::picturelist {
+namespace tamblor::folderscan {
 
 // Folders of the desktop that folder scans leave out with everything below them, as Windows
 // keeps its scans out of the recycle bin and caches by marking them hidden and system: here
@@ -36,4 +36,4 @@ private:
     std::vector<Folder> m_folders;
 };
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::folderscan

@@ -1,4 +1,4 @@
-#include "TreeBuilder.h"
+#include "tests/TreeBuilder.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
-#include "CollapseSeparators.h"
+#include "folderscan/CollapseSeparators.h"
 
-namespace tamblor::picturelist {
+namespace tamblor::folderscan {
 
 QString CollapseSeparators(const QString& path) {
     if (!path.contains(QLatin1String("//")))
@@ -16,4 +16,4 @@ QString CollapseSeparators(const QString& path) {
     return out;
 }
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::folderscan

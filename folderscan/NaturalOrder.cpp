@@ -1,6 +1,6 @@
-#include "NaturalOrder.h"
+#include "folderscan/NaturalOrder.h"
 
-namespace tamblor::picturelist {
+namespace tamblor::folderscan {
 
 namespace {
 
@@ -60,4 +60,4 @@ bool naturalLess(const QString& a, const QString& b) {
     return a < b;
 }
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::folderscan

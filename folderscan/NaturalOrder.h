@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace tamblor::picturelist {
+namespace tamblor::folderscan {
 
 // The order a file manager shows names in: letter case ignored, runs of digits compared by their
 // numeric value ("img2" before "img10"). Names equal in that order fall back to a plain
@@ -17,4 +17,4 @@ inline QChar foldedCase(QChar c) {
     return c.toCaseFolded();
 }
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::folderscan

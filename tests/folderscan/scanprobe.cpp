@@ -1,14 +1,14 @@
 // Scans one folder as the folder button does and prints what it found, one line each:
 // "D <folder entry>", then "F <path>" for every file matching the pattern, then "BOXES <n>".
 // The permission tests run it under another user id.
-#include "picturelist/AddFolder.h"
+#include "folderscan/AddFolder.h"
 
 #include "platform/ScriptedMessageBoxService.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
-using namespace tamblor::picturelist;
+using namespace tamblor::folderscan;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -1,9 +1,9 @@
-#include "FolderListing.h"
+#include "folderscan/FolderListing.h"
 
-#include "FileAttributes.h"
-#include "FolderReader.h"
+#include "folderscan/FileAttributes.h"
+#include "folderscan/FolderReader.h"
 
-namespace tamblor::picturelist {
+namespace tamblor::folderscan {
 
 namespace {
 
@@ -60,4 +60,4 @@ FolderListing readFolder(const QString& folder) {
     return listing;
 }
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::folderscan

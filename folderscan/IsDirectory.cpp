@@ -1,10 +1,10 @@
-#include "IsDirectory.h"
+#include "folderscan/IsDirectory.h"
 
 #include <QFile>
 
 #include <sys/stat.h>
 
-namespace tamblor::picturelist {
+namespace tamblor::folderscan {
 
 bool IsDirectory(const QString& path) {
     if (path.isEmpty())
@@ -13,4 +13,4 @@ bool IsDirectory(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::folderscan

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-namespace tamblor::picturelist {
+namespace tamblor::folderscan {
 
 // True when the path names a folder (following symbolic links); false when it cannot be examined.
 bool IsDirectory(const QString& path);
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::folderscan

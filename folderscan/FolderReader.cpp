@@ -1,4 +1,4 @@
-#include "FolderReader.h"
+#include "folderscan/FolderReader.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace tamblor::picturelist {
+namespace tamblor::folderscan {
 
 FolderReader::FolderReader(const QString& folder) {
     const QByteArray path = QFile::encodeName(folder);
@@ -85,4 +85,4 @@ std::optional<struct stat> FolderReader::status(const Entry& entry, bool follow)
     return st;
 }
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::folderscan

@@ -1,14 +1,13 @@
-#include "AddFolder.h"
+#include "folderscan/AddFolder.h"
 
-#include "CollapseSeparators.h"
-#include "FileAttributes.h"
-#include "FolderListing.h"
-#include "IsDirectory.h"
-#include "NaturalOrder.h"
-#include "SystemFolders.h"
+#include "folderscan/CollapseSeparators.h"
+#include "folderscan/FileAttributes.h"
+#include "folderscan/FolderListing.h"
+#include "folderscan/IsDirectory.h"
+#include "folderscan/NaturalOrder.h"
+#include "folderscan/SystemFolders.h"
 
 #include "guard/Guard.h"
-#include "platform/DialogService.h"
 #include "platform/StopRequest.h"
 
 #include <QFile>
@@ -17,12 +16,7 @@
 #include <cerrno>
 #include <set>
 
-namespace tamblor::picturelist::AddFolder {
-
-QString BrowseForFolder(platform::DialogService& dialogs, const QString& prompt,
-                        const QString& initialFolder) {
-    return dialogs.chooseFolder(prompt, initialFolder);
-}
+namespace tamblor::folderscan::AddFolder {
 
 namespace {
 
@@ -252,4 +246,4 @@ QStringList imagePathsInFolder(const QString& folder, const QString& pattern, Fo
     return paths;
 }
 
-} // namespace tamblor::picturelist::AddFolder
+} // namespace tamblor::folderscan::AddFolder

@@ -1,10 +1,10 @@
-#include "SystemFolders.h"
+#include "folderscan/SystemFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
-namespace tamblor::picturelist {
+namespace tamblor::folderscan {
 
 SystemFolders::SystemFolders(const QStringList& paths) {
     for (const QString& path : paths) {
@@ -40,4 +40,4 @@ bool SystemFolders::contains(const QString& name, const struct stat& target) con
     return false;
 }
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::folderscan

@@ -1,8 +1,8 @@
-#include "FileAttributes.h"
+#include "folderscan/FileAttributes.h"
 
 #include <QFile>
 
-namespace tamblor::picturelist {
+namespace tamblor::folderscan {
 
 namespace {
 int bit(FileAttribute a) {
@@ -76,4 +76,4 @@ bool isRootFolder(const QString& path) {
     return true;
 }
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::folderscan

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace tamblor::picturelist {
+namespace tamblor::folderscan {
 
 // A folder as the file system knows it, whatever path reached it.
 struct FolderIdentity {
@@ -76,4 +76,4 @@ private:
     std::deque<std::pair<QString, FolderListing>> m_listings;
 };
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::folderscan

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "SystemFolders.h"
+#include "folderscan/SystemFolders.h"
 
 #include <QString>
 
 #include <optional>
 #include <sys/stat.h>
 
-namespace tamblor::picturelist {
+namespace tamblor::folderscan {
 
 // The attribute bits that the folder rules speak of, as this system derives them.
 enum class FileAttribute : int {
@@ -37,4 +37,4 @@ bool isHiddenSystemFolder(const QString& path, const SystemFolders& system = {})
 // True when the path is the root folder ("/", also written with more slashes).
 bool isRootFolder(const QString& path);
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::folderscan

@@ -1,9 +1,9 @@
-#include "picturelist/CollapseSeparators.h"
-#include "picturelist/NaturalOrder.h"
+#include "folderscan/CollapseSeparators.h"
+#include "folderscan/NaturalOrder.h"
 
 #include <QTest>
 
-using namespace tamblor::picturelist;
+using namespace tamblor::folderscan;
 
 // The two small text rules for paths: joining clean-up and the order of listed names.
 class TestPathNames : public QObject {

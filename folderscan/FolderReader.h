@@ -6,7 +6,7 @@
 #include <optional>
 #include <sys/stat.h>
 
-namespace tamblor::picturelist {
+namespace tamblor::folderscan {
 
 // Reads one folder's entries with POSIX calls; entries are examined relative to the open folder,
 // so a long walk never resolves whole paths again. Opening never blocks: only folders are opened.
@@ -46,4 +46,4 @@ private:
     int m_error = 0;
 };
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::folderscan
