@@ -4,6 +4,7 @@
 #include "Skin.h"
 #include "StartUp.h"
 #include "WrappingPushButton.h"
+#include "app/PointerPolicy.h"
 #include "engine/IsInstalled.h"
 #include "engine/SpreadsheetApplication.h"
 #include "engine/run/InsertRun.h"
@@ -16,7 +17,6 @@
 #include "picturelist/DropFiles.h"
 #include "picturelist/ListReordering.h"
 #include "picturelist/PictureListView.h"
-#include "picturelist/PointerPolicy.h"
 #include "platform/FileFound.h"
 #include "platform/MessageBoxService.h"
 
@@ -72,7 +72,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
     connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &Form1::stopRequested);
-    m_pointer.setListener([this](picturelist::MousePointer p) { showPointer(p); });
+    m_pointer.setListener([this](MousePointer p) { showPointer(p); });
     connectPictureList();
 }
 
@@ -254,8 +254,7 @@ void Form1::setBusy(bool busy) {
     } else if (!m_startCaption.isEmpty()) {
         PushButton2->setText(m_startCaption);
     }
-    m_pointer.setWindowPointer(busy ? picturelist::MousePointer::Hourglass
-                                    : picturelist::MousePointer::Default);
+    m_pointer.setWindowPointer(busy ? MousePointer::Hourglass : MousePointer::Default);
 }
 
 void Form1::setProgressValue(double percent) {
@@ -279,7 +278,7 @@ void Form1::connectPictureList() {
     connect(PushButton8, &QPushButton::clicked, this, &Form1::PushButton8_Click);
     connect(ListView1, &picturelist::PictureListView::filesDropped, this,
             &Form1::ListView1_OLEDragDrop);
-    auto* policy = new picturelist::PointerPolicy(m_pointer, this);
+    auto* policy = new PointerPolicy(m_pointer, this);
     for (QPushButton* b : {PushButton1, PushButton2, PushButton3, PushButton4, PushButton5,
                            PushButton6, PushButton7, PushButton8, PushButton9})
         policy->watchPushButton(b);
@@ -319,19 +318,19 @@ void Form1::ListView1_OLEDragDrop(const QStringList& paths) {
         ListView1->list(), paths, m_services.boxes, [this] { yield(); }, m_services.systemFolders);
 }
 
-void Form1::showPointer(picturelist::MousePointer pointer) {
+void Form1::showPointer(MousePointer pointer) {
     ListView1->refreshCursor();
     switch (pointer) {
-    case picturelist::MousePointer::Default:
+    case MousePointer::Default:
         unsetCursor();
         break;
-    case picturelist::MousePointer::Arrow:
+    case MousePointer::Arrow:
         setCursor(Qt::ArrowCursor);
         break;
-    case picturelist::MousePointer::Hourglass:
+    case MousePointer::Hourglass:
         setCursor(Qt::WaitCursor);
         break;
-    case picturelist::MousePointer::Custom:
+    case MousePointer::Custom:
         // Without a pointer picture the custom pointer shows as the default one.
         if (m_customPointer)
             setCursor(*m_customPointer);

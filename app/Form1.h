@@ -4,9 +4,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/PointerState.h"
 #include "engine/run/RunWindow.h"
 #include "folderscan/SystemFolders.h"
-#include "picturelist/PointerState.h"
 #include "platform/SettingsStore.h"
 #include "platform/StopRequest.h"
 #include <functional>
@@ -84,7 +84,7 @@ public:
     // The pointer picture loaded from the program folder, if any.
     const std::optional<QCursor>& customPointer() const { return m_customPointer; }
     // The window's pointer; the hourglass is the busy state.
-    picturelist::PointerState& pointer() { return m_pointer; }
+    PointerState& pointer() { return m_pointer; }
     int mousePointer() const { return static_cast<int>(m_pointer.windowPointer()); }
     // The last progress value that a run set, before the bar rounds it.
     double progressValue() const { return m_progressValue; }
@@ -127,13 +127,13 @@ private:
     void setProgressText(const QString& text) override;
     void yield() override;
 
-    void showPointer(picturelist::MousePointer pointer);
+    void showPointer(MousePointer pointer);
     void connectPictureList();
     void createControls();
     void restoreOption(QRadioButton* option, platform::SettingKey key);
 
     Form1Services m_services;
-    picturelist::PointerState m_pointer;
+    PointerState m_pointer;
     double m_progressValue = 0;
     std::unique_ptr<options::InsertOptions> m_options;
     std::optional<QCursor> m_customPointer;

@@ -2,9 +2,9 @@
 
 #include "FolderFiles.h"
 #include "PictureListModel.h"
-#include "PointerState.h"
 #include "folderscan/AddFolder.h"
 #include "folderscan/SystemFolders.h"
+#include "picturelist/WindowPointer.h"
 
 #include "guard/Guard.h"
 #include "platform/DialogService.h"
@@ -16,7 +16,7 @@ namespace tamblor::picturelist {
 
 using platform::SettingKey;
 
-void addAllImageFilesInFolder(PictureListModel& list, PointerState& pointer,
+void addAllImageFilesInFolder(PictureListModel& list, WindowPointer& pointer,
                               platform::DialogService& dialogs, platform::SettingsStore& settings,
                               platform::MessageBoxService& boxes, const folderscan::Yield& yield,
                               const QStringList& systemFolders, const platform::StopRequest* stop) {

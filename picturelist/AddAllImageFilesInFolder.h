@@ -14,7 +14,7 @@ class StopRequest;
 namespace tamblor::picturelist {
 
 class PictureListModel;
-class PointerState;
+class WindowPointer;
 
 // "Add All Image File(s) In Folder": asks for an extension and a folder, then appends every file
 // of that folder and all its subfolders with that extension, level by level. The window is busy
@@ -22,7 +22,7 @@ class PointerState;
 // folders (see SystemFolders) and everything below them are left out. Once stop is requested the
 // scan ends at its next yield, keeping what it added; stopped during the folder walk, it still
 // adds the files of the folders the walk has read.
-void addAllImageFilesInFolder(PictureListModel& list, PointerState& pointer,
+void addAllImageFilesInFolder(PictureListModel& list, WindowPointer& pointer,
                               platform::DialogService& dialogs, platform::SettingsStore& settings,
                               platform::MessageBoxService& boxes, const folderscan::Yield& yield,
                               const QStringList& systemFolders = {},

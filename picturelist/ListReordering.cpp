@@ -1,7 +1,7 @@
 #include "ListReordering.h"
 
 #include "PictureListView.h"
-#include "PointerState.h"
+#include "picturelist/WindowPointer.h"
 
 #include "guard/Guard.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 // Both moves re-create the entry: a copy goes in at its new place first, then the old entry
 // goes, each addressed by index only, so equal texts elsewhere are never confused with it.
-void move(PictureListView& view, const PointerState& pointer, platform::MessageBoxService& boxes,
+void move(PictureListView& view, const WindowPointer& pointer, platform::MessageBoxService& boxes,
           GuardedProcedure procedure, bool up) {
     guard::Guard g(procedure, boxes);
     PictureListModel& list = view.list();
@@ -40,17 +40,17 @@ void move(PictureListView& view, const PointerState& pointer, platform::MessageB
 
 } // namespace
 
-void moveUp(PictureListView& view, const PointerState& pointer,
+void moveUp(PictureListView& view, const WindowPointer& pointer,
             platform::MessageBoxService& boxes) {
     move(view, pointer, boxes, GuardedProcedure::PushButton5Click, true);
 }
 
-void moveDown(PictureListView& view, const PointerState& pointer,
+void moveDown(PictureListView& view, const WindowPointer& pointer,
               platform::MessageBoxService& boxes) {
     move(view, pointer, boxes, GuardedProcedure::PushButton6Click, false);
 }
 
-void clearList(PictureListView& view, const PointerState& pointer,
+void clearList(PictureListView& view, const WindowPointer& pointer,
                platform::MessageBoxService& boxes) {
     guard::Guard g(GuardedProcedure::PushButton8Click, boxes);
     g.line(100, [&] {

@@ -7,15 +7,16 @@ class MessageBoxService;
 namespace tamblor::picturelist {
 
 class PictureListView;
-class PointerState;
+class WindowPointer;
 
 // "Move Up": the selected entry changes places with the one above it.
-void moveUp(PictureListView& view, const PointerState& pointer, platform::MessageBoxService& boxes);
+void moveUp(PictureListView& view, const WindowPointer& pointer,
+            platform::MessageBoxService& boxes);
 // "Move Down": the selected entry changes places with the one below it.
-void moveDown(PictureListView& view, const PointerState& pointer,
+void moveDown(PictureListView& view, const WindowPointer& pointer,
               platform::MessageBoxService& boxes);
 // "Clear List": every entry goes, unless busy.
-void clearList(PictureListView& view, const PointerState& pointer,
+void clearList(PictureListView& view, const WindowPointer& pointer,
                platform::MessageBoxService& boxes);
 
 } // namespace tamblor::picturelist

@@ -21,7 +21,7 @@ const char kToolTip[] = "Drag and drop files here. Double-click item or press De
                         "Move | line to right and out of window to reveal full names.";
 }
 
-PictureListView::PictureListView(PointerState& pointer, platform::DesktopService& desktop,
+PictureListView::PictureListView(WindowPointer& pointer, platform::DesktopService& desktop,
                                  QString programFolder, QWidget* parent)
     : QTreeView(parent), m_list(this), m_pointer(pointer), m_desktop(desktop),
       m_programFolder(std::move(programFolder)) {

@@ -2,7 +2,7 @@
 
 #include "DragReorder.h"
 #include "PictureListModel.h"
-#include "PointerState.h"
+#include "picturelist/WindowPointer.h"
 
 #include <QPixmap>
 #include <QTreeView>
@@ -23,8 +23,8 @@ class PictureListView final : public QTreeView {
     // The list's own pointer: Arrow or Custom (the drag picture); Default before any click.
     Q_PROPERTY(int mousePointer READ mousePointer)
 public:
-    PictureListView(PointerState& pointer, platform::DesktopService& desktop, QString programFolder,
-                    QWidget* parent = nullptr);
+    PictureListView(WindowPointer& pointer, platform::DesktopService& desktop,
+                    QString programFolder, QWidget* parent = nullptr);
 
     PictureListModel& list() { return m_list; }
     const PictureListModel& list() const { return m_list; }
@@ -67,7 +67,7 @@ private:
     int pointerRow() const;
 
     PictureListModel m_list;
-    PointerState& m_pointer;
+    WindowPointer& m_pointer;
     platform::DesktopService& m_desktop;
     QString m_programFolder;
     DragReorder m_drag;

@@ -1,6 +1,6 @@
+#include "app/PointerState.h"
 #include "picturelist/AddAllImageFilesInFolder.h"
 #include "picturelist/PictureListModel.h"
-#include "picturelist/PointerState.h"
 
 #include "platform/MemorySettingsStore.h"
 #include "platform/ScriptedDialogService.h"
@@ -13,6 +13,7 @@
 #include <QTest>
 
 using namespace tamblor::picturelist;
+using tamblor::app::PointerState;
 using namespace tamblor::platform;
 
 class TestAddAllImageFilesInFolder : public QObject {

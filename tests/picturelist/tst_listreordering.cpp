@@ -1,6 +1,6 @@
+#include "app/PointerState.h"
 #include "picturelist/ListReordering.h"
 #include "picturelist/PictureListView.h"
-#include "picturelist/PointerState.h"
 
 #include "platform/ScriptedDesktopService.h"
 #include "platform/ScriptedMessageBoxService.h"
@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 using namespace tamblor::picturelist;
+using tamblor::app::PointerState;
 using tamblor::platform::ScriptedDesktopService;
 using tamblor::platform::ScriptedMessageBoxService;
 

@@ -1,5 +1,5 @@
+#include "app/PointerState.h"
 #include "picturelist/PictureListView.h"
-#include "picturelist/PointerState.h"
 
 #include "platform/ScriptedDesktopService.h"
 
@@ -13,6 +13,7 @@
 #include <QUrl>
 
 using namespace tamblor::picturelist;
+using tamblor::app::PointerState;
 using tamblor::platform::ScriptedDesktopService;
 
 class TestPictureListView : public QObject {

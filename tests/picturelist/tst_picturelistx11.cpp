@@ -1,5 +1,5 @@
+#include "app/PointerState.h"
 #include "picturelist/PictureListView.h"
-#include "picturelist/PointerState.h"
 
 #include "platform/QtDesktopService.h"
 
@@ -9,6 +9,7 @@
 #include <QTest>
 
 using namespace tamblor::picturelist;
+using tamblor::app::PointerState;
 
 // Drag reordering with real pointer events from the X server: the press on an item starts the
 // drag, the path follows the pointer across separate moves, and the release ends it.

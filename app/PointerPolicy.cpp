@@ -1,11 +1,11 @@
-#include "PointerPolicy.h"
+#include "app/PointerPolicy.h"
 
-#include "PointerState.h"
+#include "app/PointerState.h"
 
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace tamblor::picturelist {
+namespace tamblor::app {
 
 namespace {
 const char kPushButton[] = "tamblorPushButton";
@@ -42,4 +42,4 @@ bool PointerPolicy::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::app

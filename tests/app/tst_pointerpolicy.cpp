@@ -1,5 +1,5 @@
-#include "picturelist/PointerPolicy.h"
-#include "picturelist/PointerState.h"
+#include "app/PointerPolicy.h"
+#include "app/PointerState.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-using namespace tamblor::picturelist;
+using namespace tamblor::app;
 
 class TestPointerPolicy : public QObject {
     Q_OBJECT

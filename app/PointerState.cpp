@@ -1,6 +1,6 @@
-#include "PointerState.h"
+#include "app/PointerState.h"
 
-namespace tamblor::picturelist {
+namespace tamblor::app {
 
 void PointerState::setWindowPointer(MousePointer pointer) {
     m_window = pointer;
@@ -18,4 +18,4 @@ void PointerState::pointerOverBackground() {
         setWindowPointer(MousePointer::Default);
 }
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::app

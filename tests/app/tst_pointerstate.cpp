@@ -1,8 +1,8 @@
-#include "picturelist/PointerState.h"
+#include "app/PointerState.h"
 
 #include <QTest>
 
-using namespace tamblor::picturelist;
+using namespace tamblor::app;
 
 class TestPointerState : public QObject {
     Q_OBJECT

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace tamblor::picturelist {
+namespace tamblor::app {
 
 class PointerState;
 
@@ -25,4 +25,4 @@ private:
     PointerState& m_pointer;
 };
 
-} // namespace tamblor::picturelist
+} // namespace tamblor::app
