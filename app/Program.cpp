@@ -1,6 +1,6 @@
-#include "Program.h"
+#include "app/Program.h"
 
-#include "Form1.h"
+#include "app/Form1.h"
 #include "engine/provider/ApplicationProviderFactory.h"
 #include "platform/ClockRandomSource.h"
 #include "platform/QtDesktopService.h"

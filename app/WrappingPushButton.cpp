@@ -1,4 +1,4 @@
-#include "WrappingPushButton.h"
+#include "app/WrappingPushButton.h"
 
 #include <QKeyEvent>
 #include <QStyleOptionButton>

@@ -1,4 +1,4 @@
-#include "CellReference.h"
+#include "cli/CellReference.h"
 
 namespace tamblor::cli {
 

@@ -1,6 +1,6 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
-#include "CellReference.h"
+#include "cli/CellReference.h"
 
 #include <QCoreApplication>
 #include <functional>

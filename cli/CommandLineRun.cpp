@@ -1,6 +1,6 @@
-#include "CommandLineRun.h"
+#include "cli/CommandLineRun.h"
 
-#include "InsertCommand.h"
+#include "cli/InsertCommand.h"
 
 namespace tamblor::cli {
 

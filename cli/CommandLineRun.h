@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandLine.h"
-#include "Console.h"
+#include "cli/CommandLine.h"
+#include "cli/Console.h"
 
 namespace tamblor::cli {
 

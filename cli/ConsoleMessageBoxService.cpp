@@ -1,4 +1,4 @@
-#include "ConsoleMessageBoxService.h"
+#include "cli/ConsoleMessageBoxService.h"
 
 namespace tamblor::cli {
 

@@ -1,4 +1,4 @@
-#include "ConsoleRunWindow.h"
+#include "cli/ConsoleRunWindow.h"
 
 #include <stdexcept>
 

@@ -1,10 +1,10 @@
-#include "InsertCommand.h"
+#include "cli/InsertCommand.h"
 
-#include "CellReference.h"
-#include "ConsoleMessageBoxService.h"
-#include "ConsoleRunWindow.h"
-#include "ObservedProvider.h"
-#include "PictureCollection.h"
+#include "cli/CellReference.h"
+#include "cli/ConsoleMessageBoxService.h"
+#include "cli/ConsoleRunWindow.h"
+#include "cli/ObservedProvider.h"
+#include "cli/PictureCollection.h"
 
 #include "engine/AutomationError.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"

@@ -1,4 +1,4 @@
-#include "ObservedProvider.h"
+#include "cli/ObservedProvider.h"
 
 #include "engine/AutomationError.h"
 

@@ -1,4 +1,4 @@
-#include "PictureCollection.h"
+#include "cli/PictureCollection.h"
 
 #include "folderscan/AddFolder.h"
 #include "folderscan/FolderListing.h"

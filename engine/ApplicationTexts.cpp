@@ -1,4 +1,4 @@
-#include "ApplicationTexts.h"
+#include "engine/ApplicationTexts.h"
 
 #include <array>
 

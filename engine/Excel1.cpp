@@ -1,7 +1,7 @@
-#include "Excel1.h"
+#include "engine/Excel1.h"
 
-#include "AutomationError.h"
-#include "SpreadsheetApplication.h"
+#include "engine/AutomationError.h"
+#include "engine/SpreadsheetApplication.h"
 #include "platform/MessageBoxService.h"
 
 namespace tamblor::engine {

@@ -1,6 +1,6 @@
-#include "IsInstalled.h"
+#include "engine/IsInstalled.h"
 
-#include "SpreadsheetApplication.h"
+#include "engine/SpreadsheetApplication.h"
 #include "platform/MessageBoxService.h"
 
 namespace tamblor::engine {

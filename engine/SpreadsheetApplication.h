@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ApplicationTexts.h"
+#include "engine/ApplicationTexts.h"
 
 #include <QString>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "ErrorReport.h"
+#include "guard/ErrorReport.h"
 
 #include "platform/MessageBoxService.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GuardedProcedure.h"
+#include "guard/GuardedProcedure.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "Guard.h"
+#include "guard/Guard.h"
 
 namespace tamblor::guard {
 

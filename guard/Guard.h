@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ErrorReport.h"
-#include "GuardedProcedure.h"
+#include "guard/ErrorReport.h"
+#include "guard/GuardedProcedure.h"
 
 #include <QString>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "GuardedProcedure.h"
+#include "guard/GuardedProcedure.h"
 
 #include <array>
 

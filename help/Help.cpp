@@ -1,4 +1,4 @@
-#include "Help.h"
+#include "help/Help.h"
 
 #include "guard/Guard.h"
 #include "platform/MessageBoxService.h"

@@ -1,4 +1,4 @@
-#include "SampleFiles.h"
+#include "help/SampleFiles.h"
 
 #include "folderscan/AddFolder.h"
 #include "guard/Guard.h"

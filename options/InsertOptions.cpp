@@ -1,4 +1,4 @@
-#include "InsertOptions.h"
+#include "options/InsertOptions.h"
 
 #include "guard/Guard.h"
 #include "platform/DialogService.h"

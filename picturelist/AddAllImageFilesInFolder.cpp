@@ -1,9 +1,9 @@
-#include "AddAllImageFilesInFolder.h"
+#include "picturelist/AddAllImageFilesInFolder.h"
 
-#include "FolderFiles.h"
-#include "PictureListModel.h"
 #include "folderscan/AddFolder.h"
 #include "folderscan/SystemFolders.h"
+#include "picturelist/FolderFiles.h"
+#include "picturelist/PictureListModel.h"
 #include "picturelist/WindowPointer.h"
 
 #include "guard/Guard.h"

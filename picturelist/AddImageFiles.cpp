@@ -1,7 +1,7 @@
-#include "AddImageFiles.h"
+#include "picturelist/AddImageFiles.h"
 
-#include "PictureListModel.h"
 #include "folderscan/CollapseSeparators.h"
+#include "picturelist/PictureListModel.h"
 
 #include "guard/Guard.h"
 #include "platform/DialogService.h"

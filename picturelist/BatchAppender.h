@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PictureListModel.h"
+#include "picturelist/PictureListModel.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "DragReorder.h"
+#include "picturelist/DragReorder.h"
 
-#include "PictureListModel.h"
+#include "picturelist/PictureListModel.h"
 
 namespace tamblor::picturelist {
 

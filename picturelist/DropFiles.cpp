@@ -1,9 +1,9 @@
-#include "DropFiles.h"
+#include "picturelist/DropFiles.h"
 
-#include "FolderFiles.h"
 #include "folderscan/AddFolder.h"
 #include "folderscan/IsDirectory.h"
 #include "folderscan/SystemFolders.h"
+#include "picturelist/FolderFiles.h"
 
 namespace tamblor::picturelist {
 

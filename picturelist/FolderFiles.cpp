@@ -1,4 +1,4 @@
-#include "FolderFiles.h"
+#include "picturelist/FolderFiles.h"
 
 #include "folderscan/AddFolder.h"
 

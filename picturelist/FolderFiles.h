@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BatchAppender.h"
 #include "folderscan/FolderListing.h"
 #include "folderscan/Yield.h"
+#include "picturelist/BatchAppender.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "ListReordering.h"
+#include "picturelist/ListReordering.h"
 
-#include "PictureListView.h"
+#include "picturelist/PictureListView.h"
 #include "picturelist/WindowPointer.h"
 
 #include "guard/Guard.h"

@@ -1,4 +1,4 @@
-#include "PictureListModel.h"
+#include "picturelist/PictureListModel.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "PictureListView.h"
+#include "picturelist/PictureListView.h"
 
 #include "platform/DesktopService.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DragReorder.h"
-#include "PictureListModel.h"
+#include "picturelist/DragReorder.h"
+#include "picturelist/PictureListModel.h"
 #include "picturelist/WindowPointer.h"
 
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "ClockRandomSource.h"
+#include "platform/ClockRandomSource.h"
 
 #include <QTime>
 

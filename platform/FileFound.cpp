@@ -1,4 +1,4 @@
-#include "FileFound.h"
+#include "platform/FileFound.h"
 
 #include <QFile>
 #include <sys/stat.h>

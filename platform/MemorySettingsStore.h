@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SettingsStore.h"
-#include "SettingsWriteError.h"
+#include "platform/SettingsStore.h"
+#include "platform/SettingsWriteError.h"
 
 #include <QList>
 #include <QMap>

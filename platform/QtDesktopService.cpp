@@ -1,4 +1,4 @@
-#include "QtDesktopService.h"
+#include "platform/QtDesktopService.h"
 
 #include <QCursor>
 #include <QDesktopServices>

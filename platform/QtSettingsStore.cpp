@@ -1,6 +1,6 @@
-#include "QtSettingsStore.h"
+#include "platform/QtSettingsStore.h"
 
-#include "SettingsWriteError.h"
+#include "platform/SettingsWriteError.h"
 
 #include <QSettings>
 #include <QStandardPaths>

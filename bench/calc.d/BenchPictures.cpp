@@ -1,4 +1,4 @@
-#include "BenchPictures.h"
+#include "bench/calc.d/BenchPictures.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,6 +1,6 @@
 // A one-sheet run, pictures below each other, through the Calc client of the spreadsheet
 // interface. Prints the instance's start-up time and the time per picture.
-#include "BenchPictures.h"
+#include "bench/calc.d/BenchPictures.h"
 #include "engine/calc/CalcApplicationProvider.h"
 
 #include <QCoreApplication>

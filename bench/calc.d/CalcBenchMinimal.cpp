@@ -1,7 +1,7 @@
 // The same run as bench_calc_engine, made with bare UNO calls and nothing of the spreadsheet
 // interface: the least a client has to call for the same result (natural size, anchored at the
 // cursor cell, selected, placed below the picture before, workbook marked modified).
-#include "BenchPictures.h"
+#include "bench/calc.d/BenchPictures.h"
 #include "engine/calc/CalcInstalled.h"
 #include "engine/calc/SofficeProcess.h"
 #include "engine/calc/UnoSupport.h"

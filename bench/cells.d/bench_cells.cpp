@@ -1,11 +1,11 @@
 // Opens a workbook in the built-in application's model and window (offscreen), then pages
 // through its first sheet from top to bottom, painting each screen. Prints the time to open,
 // the first paint, and the mean and slowest paint of a page.
-#include "model/SheetsApplication.h"
-#include "package/XlsxStorage.h"
-#include "window/ScriptedSheetsDialogs.h"
-#include "window/SheetView.h"
-#include "window/WorkbookWindow.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/XlsxStorage.h"
+#include "sheets/window/ScriptedSheetsDialogs.h"
+#include "sheets/window/SheetView.h"
+#include "sheets/window/WorkbookWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

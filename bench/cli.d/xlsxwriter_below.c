@@ -1,7 +1,7 @@
 /* What "tamblor insert --place below -o WORKBOOK FOLDER" does, written with libxlsxwriter: every
  * JPEG of a folder in name order, each at its natural size (its DPI honoured) just below the one
  * before, in one sheet of a new workbook. */
-#include "jpeg_size.h"
+#include "bench/cli.d/jpeg_size.h"
 
 #include <dirent.h>
 #include <stdlib.h>

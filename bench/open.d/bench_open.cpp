@@ -1,8 +1,8 @@
 // Opens a workbook through the workbook model, inserts pictures on its active sheet and saves it
 // under another name: the built-in spreadsheet application's reading side of bench/open. Prints
 // "open SECONDS" and "save SECONDS".
-#include "model/SheetsApplication.h"
-#include "package/XlsxStorage.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/XlsxStorage.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

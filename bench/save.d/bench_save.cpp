@@ -2,8 +2,8 @@
 // the one before, and saves it: the built-in spreadsheet application's side of bench/save.
 //   bench_save PICTURE_FOLDER WORKBOOK   save the folder's pictures in a new workbook
 //   bench_save --make FOLDER COUNT       write COUNT noise JPEGs of about 350 KB into FOLDER
-#include "model/SheetsApplication.h"
-#include "package/XlsxStorage.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/XlsxStorage.h"
 
 #include <QCoreApplication>
 #include <QDir>

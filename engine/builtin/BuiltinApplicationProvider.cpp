@@ -1,8 +1,8 @@
-#include "BuiltinApplicationProvider.h"
+#include "engine/builtin/BuiltinApplicationProvider.h"
 
 #include "engine/AutomationError.h"
 #include "engine/dispatch/DispatchApplication.h"
-#include "protocol/ApplicationName.h"
+#include "sheets/protocol/ApplicationName.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SocketChannel.h"
 #include "engine/SpreadsheetApplication.h"
+#include "engine/builtin/SocketChannel.h"
 
 namespace tamblor::engine::builtin {
 

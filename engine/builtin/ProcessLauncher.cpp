@@ -1,4 +1,4 @@
-#include "ProcessLauncher.h"
+#include "engine/builtin/ProcessLauncher.h"
 
 #include "engine/AutomationError.h"
 

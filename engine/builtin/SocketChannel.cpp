@@ -1,9 +1,9 @@
-#include "SocketChannel.h"
+#include "engine/builtin/SocketChannel.h"
 
-#include "ProcessLauncher.h"
 #include "engine/AutomationError.h"
-#include "protocol/Fault.h"
-#include "protocol/WireFormat.h"
+#include "engine/builtin/ProcessLauncher.h"
+#include "sheets/protocol/Fault.h"
+#include "sheets/protocol/WireFormat.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/dispatch/Channel.h"
-#include "protocol/RuntimeFolder.h"
-#include "protocol/UnixSocket.h"
+#include "sheets/protocol/RuntimeFolder.h"
+#include "sheets/protocol/UnixSocket.h"
 
 #include <QStringList>
 #include <chrono>

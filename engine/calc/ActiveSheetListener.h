@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnoSupport.h"
+#include "engine/calc/UnoSupport.h"
 
 #include <atomic>
 #include <com/sun/star/sheet/XActivationEventListener.hpp>

@@ -1,8 +1,8 @@
-#include "CalcApplication.h"
+#include "engine/calc/CalcApplication.h"
 
-#include "CalcSelection.h"
-#include "CalcWorkbook.h"
-#include "CalcWorkbooks.h"
+#include "engine/calc/CalcSelection.h"
+#include "engine/calc/CalcWorkbook.h"
+#include "engine/calc/CalcWorkbooks.h"
 
 namespace tamblor::engine::calc {
 

@@ -1,7 +1,7 @@
-#include "CalcApplicationProvider.h"
+#include "engine/calc/CalcApplicationProvider.h"
 
-#include "CalcApplication.h"
-#include "InstanceRecord.h"
+#include "engine/calc/CalcApplication.h"
+#include "engine/calc/InstanceRecord.h"
 
 #include <QDir>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "CalcInstalled.h"
+#include "engine/calc/CalcInstalled.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
-#include "CalcPicture.h"
+#include "engine/calc/CalcPicture.h"
 
-#include "CalcUnits.h"
+#include "engine/calc/CalcUnits.h"
 
 namespace tamblor::engine::calc {
 

@@ -1,7 +1,7 @@
-#include "CalcPictures.h"
+#include "engine/calc/CalcPictures.h"
 
-#include "CalcPicture.h"
-#include "CalcUnits.h"
+#include "engine/calc/CalcPicture.h"
+#include "engine/calc/CalcUnits.h"
 
 #include <QFileInfo>
 #include <com/sun/star/io/IOException.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CalcSession.h"
 #include "engine/SpreadsheetApplication.h"
+#include "engine/calc/CalcSession.h"
 
 namespace tamblor::engine::calc {
 

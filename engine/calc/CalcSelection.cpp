@@ -1,6 +1,6 @@
-#include "CalcSelection.h"
+#include "engine/calc/CalcSelection.h"
 
-#include "CalcUnits.h"
+#include "engine/calc/CalcUnits.h"
 
 namespace tamblor::engine::calc {
 

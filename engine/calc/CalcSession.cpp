@@ -1,8 +1,8 @@
-#include "CalcSession.h"
+#include "engine/calc/CalcSession.h"
 
-#include "InstanceRecord.h"
-#include "LockFile.h"
-#include "ViewData.h"
+#include "engine/calc/InstanceRecord.h"
+#include "engine/calc/LockFile.h"
+#include "engine/calc/ViewData.h"
 
 #include <QDir>
 #include <QFile>

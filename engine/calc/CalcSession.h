@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ActiveSheetListener.h"
-#include "SofficeProcess.h"
-#include "UnoSupport.h"
 #include "engine/AutomationError.h"
+#include "engine/calc/ActiveSheetListener.h"
+#include "engine/calc/SofficeProcess.h"
+#include "engine/calc/UnoSupport.h"
 
 #include <com/sun/star/lang/DisposedException.hpp>
 

@@ -1,8 +1,8 @@
-#include "CalcSheet.h"
+#include "engine/calc/CalcSheet.h"
 
-#include "CalcPictures.h"
-#include "CalcSheets.h"
-#include "SheetNameRules.h"
+#include "engine/calc/CalcPictures.h"
+#include "engine/calc/CalcSheets.h"
+#include "engine/calc/SheetNameRules.h"
 
 namespace tamblor::engine::calc {
 

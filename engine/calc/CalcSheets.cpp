@@ -1,6 +1,6 @@
-#include "CalcSheets.h"
+#include "engine/calc/CalcSheets.h"
 
-#include "CalcSheet.h"
+#include "engine/calc/CalcSheet.h"
 
 namespace tamblor::engine::calc {
 

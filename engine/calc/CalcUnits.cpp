@@ -1,4 +1,4 @@
-#include "CalcUnits.h"
+#include "engine/calc/CalcUnits.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "CalcWorkbook.h"
+#include "engine/calc/CalcWorkbook.h"
 
-#include "CalcSheet.h"
-#include "CalcSheets.h"
+#include "engine/calc/CalcSheet.h"
+#include "engine/calc/CalcSheets.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>

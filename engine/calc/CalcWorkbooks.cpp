@@ -1,9 +1,9 @@
-#include "CalcWorkbooks.h"
+#include "engine/calc/CalcWorkbooks.h"
 
-#include "CalcApplication.h"
-#include "CalcWorkbook.h"
-#include "EncryptedPackage.h"
-#include "LockFile.h"
+#include "engine/calc/CalcApplication.h"
+#include "engine/calc/CalcWorkbook.h"
+#include "engine/calc/EncryptedPackage.h"
+#include "engine/calc/LockFile.h"
 
 #include <QDir>
 #include <QFile>

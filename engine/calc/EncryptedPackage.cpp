@@ -1,4 +1,4 @@
-#include "EncryptedPackage.h"
+#include "engine/calc/EncryptedPackage.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "InstanceRecord.h"
+#include "engine/calc/InstanceRecord.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "LockFile.h"
+#include "engine/calc/LockFile.h"
 
 #include <QDir>
 #include <QFile>

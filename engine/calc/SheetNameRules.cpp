@@ -1,4 +1,4 @@
-#include "SheetNameRules.h"
+#include "engine/calc/SheetNameRules.h"
 
 namespace tamblor::engine::calc {
 

@@ -1,4 +1,4 @@
-#include "SofficeProcess.h"
+#include "engine/calc/SofficeProcess.h"
 
 #include "engine/AutomationError.h"
 

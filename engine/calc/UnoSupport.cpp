@@ -1,4 +1,4 @@
-#include "UnoSupport.h"
+#include "engine/calc/UnoSupport.h"
 
 #include <QFileInfo>
 #include <QUrl>

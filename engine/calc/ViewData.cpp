@@ -1,4 +1,4 @@
-#include "ViewData.h"
+#include "engine/calc/ViewData.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "protocol/Member.h"
-#include "protocol/Value.h"
+#include "sheets/protocol/Member.h"
+#include "sheets/protocol/Value.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "DispatchApplication.h"
+#include "engine/dispatch/DispatchApplication.h"
 
 #include "engine/AutomationError.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Channel.h"
 #include "engine/SpreadsheetApplication.h"
+#include "engine/dispatch/Channel.h"
 
 #include <memory>
 

@@ -1,12 +1,12 @@
-#include "InProcessApplicationProvider.h"
+#include "engine/inprocess/InProcessApplicationProvider.h"
 
-#include "automation/ApplicationDispatcher.h"
 #include "engine/AutomationError.h"
 #include "engine/dispatch/DispatchApplication.h"
-#include "model/ModelError.h"
-#include "model/SheetsApplication.h"
-#include "protocol/ApplicationName.h"
-#include "protocol/Fault.h"
+#include "sheets/automation/ApplicationDispatcher.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/protocol/ApplicationName.h"
+#include "sheets/protocol/Fault.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "ApplicationProviderFactory.h"
+#include "engine/provider/ApplicationProviderFactory.h"
 
 #include "engine/AutomationError.h"
 #include "engine/builtin/BuiltinApplicationProvider.h"

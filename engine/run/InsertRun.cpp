@@ -1,9 +1,9 @@
-#include "InsertRun.h"
+#include "engine/run/InsertRun.h"
 
-#include "RunWindow.h"
 #include "engine/AutomationError.h"
 #include "engine/Excel1.h"
 #include "engine/SpreadsheetApplication.h"
+#include "engine/run/RunWindow.h"
 #include "guard/Guard.h"
 #include "platform/MessageBoxService.h"
 #include "platform/StopRequest.h"

@@ -1,4 +1,4 @@
-#include "InstanceLifetime.h"
+#include "sheets/app/InstanceLifetime.h"
 
 namespace tamblor::sheets::app {
 

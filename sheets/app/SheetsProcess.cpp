@@ -1,9 +1,9 @@
-#include "SheetsProcess.h"
+#include "sheets/app/SheetsProcess.h"
 
-#include "protocol/Fault.h"
-#include "window/QtSheetsDialogs.h"
-#include "window/ScriptedSheetsDialogs.h"
-#include "window/WorkbookWindow.h"
+#include "sheets/protocol/Fault.h"
+#include "sheets/window/QtSheetsDialogs.h"
+#include "sheets/window/ScriptedSheetsDialogs.h"
+#include "sheets/window/WorkbookWindow.h"
 
 #include <QAction>
 #include <QPixmap>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "InstanceLifetime.h"
-#include "automation/ApplicationDispatcher.h"
-#include "automation/AutomationServer.h"
-#include "automation/Registration.h"
-#include "model/SheetsApplication.h"
-#include "package/XlsxStorage.h"
+#include "sheets/app/InstanceLifetime.h"
+#include "sheets/automation/ApplicationDispatcher.h"
+#include "sheets/automation/AutomationServer.h"
+#include "sheets/automation/Registration.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/XlsxStorage.h"
 
 #include <QObject>
 #include <memory>

@@ -1,6 +1,6 @@
 // tamblor-sheets: the built-in spreadsheet application. Started by Tamblor for each application
 // instance it creates, with the instance's listening socket as an inherited descriptor.
-#include "SheetsProcess.h"
+#include "sheets/app/SheetsProcess.h"
 
 #include <QApplication>
 #include <QStringList>

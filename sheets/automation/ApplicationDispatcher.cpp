@@ -1,9 +1,9 @@
-#include "ApplicationDispatcher.h"
+#include "sheets/automation/ApplicationDispatcher.h"
 
-#include "model/ModelError.h"
-#include "model/SheetsApplication.h"
-#include "protocol/ApplicationName.h"
-#include "protocol/Fault.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/protocol/ApplicationName.h"
+#include "sheets/protocol/Fault.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dispatcher.h"
-#include "protocol/Member.h"
+#include "sheets/automation/Dispatcher.h"
+#include "sheets/protocol/Member.h"
 
 #include <QString>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "automation/AutomationServer.h"
+#include "sheets/automation/AutomationServer.h"
 
-#include "automation/Dispatcher.h"
-#include "protocol/Fault.h"
-#include "protocol/WireFormat.h"
+#include "sheets/automation/Dispatcher.h"
+#include "sheets/protocol/Fault.h"
+#include "sheets/protocol/WireFormat.h"
 
 #include <QSocketNotifier>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "protocol/Fault.h"
-#include "protocol/Value.h"
+#include "sheets/protocol/Fault.h"
+#include "sheets/protocol/Value.h"
 
 #include <QList>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "Registration.h"
+#include "sheets/automation/Registration.h"
 
-#include "protocol/Fault.h"
-#include "protocol/LockFile.h"
+#include "sheets/protocol/Fault.h"
+#include "sheets/protocol/LockFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "protocol/RuntimeFolder.h"
-#include "protocol/UnixSocket.h"
+#include "sheets/protocol/RuntimeFolder.h"
+#include "sheets/protocol/UnixSocket.h"
 
 namespace tamblor::sheets::automation {
 

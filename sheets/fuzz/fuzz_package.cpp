@@ -1,9 +1,9 @@
 // libFuzzer target: the package reader over arbitrary bytes, and the writer over whatever it
 // accepts. Refusals (ModelError) are the expected outcome; crashes, leaks and hangs are faults.
-#include "model/ModelError.h"
-#include "model/SheetsApplication.h"
-#include "package/PackageReader.h"
-#include "package/XlsxStorage.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/PackageReader.h"
+#include "sheets/package/XlsxStorage.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,6 @@
 // libFuzzer target: the picture header probes over arbitrary bytes.
-#include "model/ImageProbe.h"
-#include "model/ModelError.h"
+#include "sheets/model/ImageProbe.h"
+#include "sheets/model/ModelError.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "model/AxisSizes.h"
+#include "sheets/model/AxisSizes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "model/CapturedImage.h"
+#include "sheets/model/CapturedImage.h"
 
-#include "model/ImageDevice.h"
-#include "model/ModelError.h"
+#include "sheets/model/ImageDevice.h"
+#include "sheets/model/ModelError.h"
 
 #include <cstring>
 #include <vector>

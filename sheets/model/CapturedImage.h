@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ImageInfo.h"
+#include "sheets/model/ImageInfo.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -1,7 +1,7 @@
-#include "model/CellStore.h"
+#include "sheets/model/CellStore.h"
 
-#include "model/ModelError.h"
-#include "model/Units.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/Units.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/StringTable.h"
+#include "sheets/model/StringTable.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,6 +1,6 @@
-#include "model/ImageDevice.h"
+#include "sheets/model/ImageDevice.h"
 
-#include "model/CapturedImage.h"
+#include "sheets/model/CapturedImage.h"
 
 namespace tamblor::sheets {
 

@@ -1,4 +1,4 @@
-#include "model/ImageInfo.h"
+#include "sheets/model/ImageInfo.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "model/ImageProbe.h"
+#include "sheets/model/ImageProbe.h"
 
-#include "model/ModelError.h"
-#include "model/Units.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/Units.h"
 
 #include <zlib.h>
 

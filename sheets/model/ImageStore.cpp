@@ -1,7 +1,7 @@
-#include "model/ImageStore.h"
+#include "sheets/model/ImageStore.h"
 
-#include "model/ImageProbe.h"
-#include "model/ModelError.h"
+#include "sheets/model/ImageProbe.h"
+#include "sheets/model/ModelError.h"
 
 #include <QDir>
 #include <QFile>

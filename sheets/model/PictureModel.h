@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CapturedImage.h"
+#include "sheets/model/CapturedImage.h"
 
 #include <QString>
 #include <memory>

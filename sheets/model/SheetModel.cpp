@@ -1,9 +1,9 @@
-#include "model/SheetModel.h"
+#include "sheets/model/SheetModel.h"
 
-#include "model/ModelError.h"
-#include "model/SheetsApplication.h"
-#include "model/Units.h"
-#include "model/WorkbookModel.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/model/Units.h"
+#include "sheets/model/WorkbookModel.h"
 
 #include <QFileInfo>
 #include <algorithm>

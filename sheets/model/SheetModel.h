@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/AxisSizes.h"
-#include "model/CellStore.h"
-#include "model/PictureModel.h"
+#include "sheets/model/AxisSizes.h"
+#include "sheets/model/CellStore.h"
+#include "sheets/model/PictureModel.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "model/SheetsApplication.h"
+#include "sheets/model/SheetsApplication.h"
 
-#include "model/ModelError.h"
+#include "sheets/model/ModelError.h"
 
 namespace tamblor::sheets {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/ImageStore.h"
-#include "model/WorkbookModel.h"
-#include "model/WorkbookStorage.h"
+#include "sheets/model/ImageStore.h"
+#include "sheets/model/WorkbookModel.h"
+#include "sheets/model/WorkbookStorage.h"
 
 #include <functional>
 #include <memory>

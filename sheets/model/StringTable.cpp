@@ -1,4 +1,4 @@
-#include "model/StringTable.h"
+#include "sheets/model/StringTable.h"
 
 namespace tamblor::sheets {
 

@@ -1,7 +1,7 @@
-#include "model/WorkbookModel.h"
+#include "sheets/model/WorkbookModel.h"
 
-#include "model/ModelError.h"
-#include "model/SheetsApplication.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/SheetsApplication.h"
 
 #include <QFileInfo>
 #include <algorithm>

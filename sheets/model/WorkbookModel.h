@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/SheetModel.h"
-#include "model/WorkbookStorage.h"
+#include "sheets/model/SheetModel.h"
+#include "sheets/model/WorkbookStorage.h"
 
 #include <QHash>
 #include <QString>

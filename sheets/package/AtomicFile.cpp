@@ -1,6 +1,6 @@
-#include "package/AtomicFile.h"
+#include "sheets/package/AtomicFile.h"
 
-#include "model/ModelError.h"
+#include "sheets/model/ModelError.h"
 
 #include <QDir>
 #include <QFile>

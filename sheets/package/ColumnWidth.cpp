@@ -1,6 +1,6 @@
-#include "package/ColumnWidth.h"
+#include "sheets/package/ColumnWidth.h"
 
-#include "model/Units.h"
+#include "sheets/model/Units.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "package/CompoundFile.h"
+#include "sheets/package/CompoundFile.h"
 
-#include "model/ModelError.h"
+#include "sheets/model/ModelError.h"
 
 #include <QSet>
 

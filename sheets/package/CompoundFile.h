@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ImageProbe.h"
+#include "sheets/model/ImageProbe.h"
 
 #include <QByteArray>
 #include <QString>

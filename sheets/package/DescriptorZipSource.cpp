@@ -1,4 +1,4 @@
-#include "package/DescriptorZipSource.h"
+#include "sheets/package/DescriptorZipSource.h"
 
 #include <cerrno>
 #include <sys/stat.h>

@@ -1,10 +1,10 @@
-#include "package/DrawingXml.h"
+#include "sheets/package/DrawingXml.h"
 
-#include "model/PictureModel.h"
-#include "model/SheetModel.h"
-#include "model/Units.h"
-#include "package/PackageTypes.h"
-#include "package/XmlPart.h"
+#include "sheets/model/PictureModel.h"
+#include "sheets/model/SheetModel.h"
+#include "sheets/model/Units.h"
+#include "sheets/package/PackageTypes.h"
+#include "sheets/package/XmlPart.h"
 
 namespace tamblor::sheets::drawingxml {
 

@@ -1,10 +1,10 @@
-#include "package/NewParts.h"
+#include "sheets/package/NewParts.h"
 
-#include "model/SheetModel.h"
-#include "model/Units.h"
-#include "package/ColumnWidth.h"
-#include "package/PackageParts.h"
-#include "package/PackageTypes.h"
+#include "sheets/model/SheetModel.h"
+#include "sheets/model/Units.h"
+#include "sheets/package/ColumnWidth.h"
+#include "sheets/package/PackageParts.h"
+#include "sheets/package/PackageTypes.h"
 
 #include <QString>
 

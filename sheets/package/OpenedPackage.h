@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/WorkbookStorage.h"
-#include "package/ZipReader.h"
+#include "sheets/model/WorkbookStorage.h"
+#include "sheets/package/ZipReader.h"
 
 #include <QString>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "package/PackageImage.h"
+#include "sheets/package/PackageImage.h"
 
 #include <zip.h>
 

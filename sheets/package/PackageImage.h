@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/CapturedImage.h"
-#include "package/ZipReader.h"
+#include "sheets/model/CapturedImage.h"
+#include "sheets/package/ZipReader.h"
 
 #include <memory>
 #include <optional>

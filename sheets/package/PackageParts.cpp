@@ -1,8 +1,8 @@
-#include "package/PackageParts.h"
+#include "sheets/package/PackageParts.h"
 
-#include "model/ModelError.h"
-#include "package/DescriptorZipSource.h"
-#include "package/PartName.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/package/DescriptorZipSource.h"
+#include "sheets/package/PartName.h"
 
 #include <QFileInfo>
 #include <QSet>

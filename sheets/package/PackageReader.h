@@ -1,6 +1,6 @@
 #pragma once
 
-#include "package/ZipReader.h"
+#include "sheets/package/ZipReader.h"
 
 #include <memory>
 

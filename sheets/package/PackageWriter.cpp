@@ -1,16 +1,16 @@
-#include "package/PackageWriter.h"
+#include "sheets/package/PackageWriter.h"
 
-#include "model/ModelError.h"
-#include "model/WorkbookModel.h"
-#include "package/AtomicFile.h"
-#include "package/DrawingXml.h"
-#include "package/NewParts.h"
-#include "package/OpenedPackage.h"
-#include "package/PackageImage.h"
-#include "package/PackageTypes.h"
-#include "package/PartName.h"
-#include "package/SheetPartEdit.h"
-#include "package/XmlPart.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/WorkbookModel.h"
+#include "sheets/package/AtomicFile.h"
+#include "sheets/package/DrawingXml.h"
+#include "sheets/package/NewParts.h"
+#include "sheets/package/OpenedPackage.h"
+#include "sheets/package/PackageImage.h"
+#include "sheets/package/PackageTypes.h"
+#include "sheets/package/PartName.h"
+#include "sheets/package/SheetPartEdit.h"
+#include "sheets/package/XmlPart.h"
 
 #include <QDateTime>
 #include <QStringList>

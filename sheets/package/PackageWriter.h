@@ -1,7 +1,7 @@
 #pragma once
 
-#include "package/PackageParts.h"
-#include "package/Relationships.h"
+#include "sheets/package/PackageParts.h"
+#include "sheets/package/Relationships.h"
 
 #include <QString>
 #include <pugixml.hpp>

@@ -1,4 +1,4 @@
-#include "package/PartName.h"
+#include "sheets/package/PartName.h"
 
 #include <QStringList>
 

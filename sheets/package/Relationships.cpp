@@ -1,6 +1,6 @@
-#include "package/Relationships.h"
+#include "sheets/package/Relationships.h"
 
-#include "package/XmlPart.h"
+#include "sheets/package/XmlPart.h"
 
 namespace tamblor::sheets {
 

@@ -1,7 +1,7 @@
-#include "package/SharedStrings.h"
+#include "sheets/package/SharedStrings.h"
 
-#include "model/StringTable.h"
-#include "package/XmlStream.h"
+#include "sheets/model/StringTable.h"
+#include "sheets/package/XmlStream.h"
 
 namespace tamblor::sheets {
 

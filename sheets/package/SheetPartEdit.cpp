@@ -1,8 +1,8 @@
-#include "package/SheetPartEdit.h"
+#include "sheets/package/SheetPartEdit.h"
 
-#include "model/ModelError.h"
-#include "package/PackageTypes.h"
-#include "package/XmlPart.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/package/PackageTypes.h"
+#include "sheets/package/XmlPart.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "package/WorksheetReader.h"
+#include "sheets/package/WorksheetReader.h"
 
-#include "model/ModelError.h"
-#include "model/SheetModel.h"
-#include "model/Units.h"
-#include "package/ColumnWidth.h"
-#include "package/XmlStream.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/SheetModel.h"
+#include "sheets/model/Units.h"
+#include "sheets/package/ColumnWidth.h"
+#include "sheets/package/XmlStream.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "package/XlsxStorage.h"
+#include "sheets/package/XlsxStorage.h"
 
-#include "model/ModelError.h"
-#include "model/WorkbookModel.h"
-#include "package/PackageReader.h"
-#include "package/PackageWriter.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/WorkbookModel.h"
+#include "sheets/package/PackageReader.h"
+#include "sheets/package/PackageWriter.h"
 
 #include <QFileInfo>
 

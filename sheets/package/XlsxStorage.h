@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/WorkbookStorage.h"
+#include "sheets/model/WorkbookStorage.h"
 
 namespace tamblor::sheets {
 

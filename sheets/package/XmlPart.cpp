@@ -1,6 +1,6 @@
-#include "package/XmlPart.h"
+#include "sheets/package/XmlPart.h"
 
-#include "model/ModelError.h"
+#include "sheets/model/ModelError.h"
 
 #include <algorithm>
 #include <cstring>

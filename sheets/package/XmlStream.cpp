@@ -1,6 +1,6 @@
-#include "package/XmlStream.h"
+#include "sheets/package/XmlStream.h"
 
-#include "model/ModelError.h"
+#include "sheets/model/ModelError.h"
 
 #include <cstring>
 

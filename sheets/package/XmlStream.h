@@ -1,6 +1,6 @@
 #pragma once
 
-#include "package/XmlPart.h"
+#include "sheets/package/XmlPart.h"
 
 #include <QByteArray>
 #include <QLatin1StringView>

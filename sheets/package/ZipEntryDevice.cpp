@@ -1,6 +1,6 @@
-#include "package/ZipEntryDevice.h"
+#include "sheets/package/ZipEntryDevice.h"
 
-#include "package/ZipReader.h"
+#include "sheets/package/ZipReader.h"
 
 #include <zip.h>
 

@@ -1,8 +1,8 @@
-#include "package/ZipReader.h"
+#include "sheets/package/ZipReader.h"
 
-#include "model/ModelError.h"
-#include "package/CompoundFile.h"
-#include "package/ZipEntryDevice.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/package/CompoundFile.h"
+#include "sheets/package/ZipEntryDevice.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "protocol/LockFile.h"
+#include "sheets/protocol/LockFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/UnixSocket.h"
+#include "sheets/protocol/UnixSocket.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "protocol/Member.h"
+#include "sheets/protocol/Member.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "protocol/RuntimeFolder.h"
+#include "sheets/protocol/RuntimeFolder.h"
 
-#include "protocol/Fault.h"
-#include "protocol/LockFile.h"
+#include "sheets/protocol/Fault.h"
+#include "sheets/protocol/LockFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "protocol/UnixSocket.h"
+#include "sheets/protocol/UnixSocket.h"
 
-#include "protocol/Fault.h"
+#include "sheets/protocol/Fault.h"
 
 #include <cerrno>
 #include <cstring>

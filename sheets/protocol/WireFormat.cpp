@@ -1,6 +1,6 @@
-#include "protocol/WireFormat.h"
+#include "sheets/protocol/WireFormat.h"
 
-#include "protocol/Fault.h"
+#include "sheets/protocol/Fault.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/Value.h"
+#include "sheets/protocol/Value.h"
 
 #include <QList>
 #include <optional>

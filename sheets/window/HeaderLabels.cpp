@@ -1,4 +1,4 @@
-#include "HeaderLabels.h"
+#include "sheets/window/HeaderLabels.h"
 
 #include <algorithm>
 #include <cmath>

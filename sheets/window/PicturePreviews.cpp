@@ -1,6 +1,6 @@
-#include "PicturePreviews.h"
+#include "sheets/window/PicturePreviews.h"
 
-#include "model/CapturedImage.h"
+#include "sheets/model/CapturedImage.h"
 
 #include <QImageIOHandler>
 #include <QImageReader>

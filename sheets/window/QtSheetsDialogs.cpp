@@ -1,6 +1,6 @@
-#include "QtSheetsDialogs.h"
+#include "sheets/window/QtSheetsDialogs.h"
 
-#include "protocol/ApplicationName.h"
+#include "sheets/protocol/ApplicationName.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

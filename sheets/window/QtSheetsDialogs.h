@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SheetsDialogs.h"
+#include "sheets/window/SheetsDialogs.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
-#include "SheetView.h"
+#include "sheets/window/SheetView.h"
 
-#include "model/SheetModel.h"
-#include "model/Units.h"
+#include "sheets/model/SheetModel.h"
+#include "sheets/model/Units.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PicturePreviews.h"
-#include "window/HeaderLabels.h"
+#include "sheets/window/HeaderLabels.h"
+#include "sheets/window/PicturePreviews.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>

@@ -1,8 +1,8 @@
-#include "WorkbookCommands.h"
+#include "sheets/window/WorkbookCommands.h"
 
-#include "SheetsDialogs.h"
-#include "model/ModelError.h"
-#include "model/SheetsApplication.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/window/SheetsDialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

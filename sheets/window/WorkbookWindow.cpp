@@ -1,9 +1,9 @@
-#include "WorkbookWindow.h"
+#include "sheets/window/WorkbookWindow.h"
 
-#include "SheetView.h"
-#include "model/ModelError.h"
-#include "model/SheetsApplication.h"
-#include "protocol/ApplicationName.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/protocol/ApplicationName.h"
+#include "sheets/window/SheetView.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

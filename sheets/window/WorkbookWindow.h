@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WorkbookCommands.h"
+#include "sheets/window/WorkbookCommands.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "CliFixture.h"
+#include "tests/cli/CliFixture.h"
 #include "tests/sheets/package/ZipEntries.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // "tamblor insert --into" over the workbooks of the shared corpus, made by other programs.
-#include "CliFixture.h"
+#include "tests/cli/CliFixture.h"
 #include "tests/sheets/package/ZipEntries.h"
 
 #include <QTemporaryDir>

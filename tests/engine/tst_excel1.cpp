@@ -4,8 +4,8 @@
 #include "engine/IsInstalled.h"
 #include "engine/SpreadsheetApplication.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
-#include "package/XlsxStorage.h"
 #include "platform/ScriptedMessageBoxService.h"
+#include "sheets/package/XlsxStorage.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

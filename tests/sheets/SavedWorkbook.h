@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/SheetsApplication.h"
-#include "package/XlsxStorage.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/XlsxStorage.h"
 #include "tests/TestData.h"
 
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 // and a provider whose instances are all ended when the test ends.
 
 #include "engine/builtin/BuiltinApplicationProvider.h"
-#include "protocol/RuntimeFolder.h"
+#include "sheets/protocol/RuntimeFolder.h"
 
 #include <QColor>
 #include <QDeadlineTimer>

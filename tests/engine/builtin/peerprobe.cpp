@@ -1,8 +1,8 @@
 // Connects to an automation socket and asks for the application's name.
 // Exit status: 0 answered, 3 closed without an answer, 2 could not connect.
-#include "protocol/Fault.h"
-#include "protocol/UnixSocket.h"
-#include "protocol/WireFormat.h"
+#include "sheets/protocol/Fault.h"
+#include "sheets/protocol/UnixSocket.h"
+#include "sheets/protocol/WireFormat.h"
 
 #include <chrono>
 

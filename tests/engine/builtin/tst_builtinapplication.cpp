@@ -1,9 +1,9 @@
 // The built-in spreadsheet application driven through its socket, as the program drives it.
-#include "SheetsProcessFixture.h"
 #include "engine/AutomationError.h"
 #include "engine/Excel1.h"
-#include "protocol/UnixSocket.h"
-#include "protocol/WireFormat.h"
+#include "sheets/protocol/UnixSocket.h"
+#include "sheets/protocol/WireFormat.h"
+#include "tests/engine/builtin/SheetsProcessFixture.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // Makes one visible run in a new Calc instance, prints the instance's pipe name and ends.
-#include "CalcTestSupport.h"
 #include "engine/calc/CalcApplicationProvider.h"
+#include "tests/engine/calc/CalcTestSupport.h"
 
 #include <QCoreApplication>
 #include <cstdio>

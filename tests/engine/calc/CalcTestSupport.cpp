@@ -1,4 +1,4 @@
-#include "CalcTestSupport.h"
+#include "tests/engine/calc/CalcTestSupport.h"
 
 #include "engine/calc/CalcSheets.h"
 

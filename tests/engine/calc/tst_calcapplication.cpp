@@ -1,10 +1,10 @@
-#include "CalcTestSupport.h"
-#include "CompoundFileBytes.h"
 #include "engine/Excel1.h"
 #include "engine/calc/CalcApplicationProvider.h"
 #include "engine/calc/CalcUnits.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
-#include "package/XlsxStorage.h"
+#include "sheets/package/XlsxStorage.h"
+#include "tests/engine/calc/CalcTestSupport.h"
+#include "tests/engine/calc/CompoundFileBytes.h"
 #include "tests/sheets/SavedWorkbook.h"
 #include "tests/sheets/package/ZipEntries.h"
 

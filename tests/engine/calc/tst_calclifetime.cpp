@@ -1,6 +1,6 @@
-#include "CalcTestSupport.h"
 #include "engine/calc/CalcApplicationProvider.h"
 #include "engine/calc/InstanceRecord.h"
+#include "tests/engine/calc/CalcTestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "CalcTestSupport.h"
 #include "engine/calc/CalcApplicationProvider.h"
 #include "engine/calc/LockFile.h"
 #include "engine/run/InsertRun.h"
 #include "platform/ScriptedMessageBoxService.h"
+#include "tests/engine/calc/CalcTestSupport.h"
 #include "tests/engine/run/ScriptedRunWindow.h"
 
 #include <com/sun/star/frame/XStorable.hpp>

@@ -1,5 +1,5 @@
-#include "CompoundFileBytes.h"
 #include "engine/calc/EncryptedPackage.h"
+#include "tests/engine/calc/CompoundFileBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>

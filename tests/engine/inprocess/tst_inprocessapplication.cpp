@@ -2,7 +2,7 @@
 #include "engine/AutomationError.h"
 #include "engine/Excel1.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
-#include "package/XlsxStorage.h"
+#include "sheets/package/XlsxStorage.h"
 #include "tests/sheets/SavedWorkbook.h"
 
 #include <QImage>

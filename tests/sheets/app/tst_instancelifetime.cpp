@@ -1,5 +1,5 @@
 // When an instance of the built-in application ends.
-#include "app/InstanceLifetime.h"
+#include "sheets/app/InstanceLifetime.h"
 
 #include <QtTest>
 

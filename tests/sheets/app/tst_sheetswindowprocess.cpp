@@ -1,7 +1,7 @@
 // The built-in application's window in a real X server: shown when made visible, saved through
 // Save As, read back by LibreOffice, and asking before it closes with unsaved changes.
-#include "../../engine/builtin/SheetsProcessFixture.h"
-#include "../package/CellsWorkbook.h"
+#include "tests/engine/builtin/SheetsProcessFixture.h"
+#include "tests/sheets/package/CellsWorkbook.h"
 
 #include "engine/AutomationError.h"
 

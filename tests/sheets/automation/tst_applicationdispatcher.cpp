@@ -1,8 +1,8 @@
 // Member calls by name on the built-in application's objects.
-#include "automation/ApplicationDispatcher.h"
-#include "model/SheetsApplication.h"
-#include "package/XlsxStorage.h"
-#include "protocol/Fault.h"
+#include "sheets/automation/ApplicationDispatcher.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/XlsxStorage.h"
+#include "sheets/protocol/Fault.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The automation server of a real tamblor-sheets process against callers of the same user that
 // try to hold it: real sockets, a real instance.
-#include "../../engine/builtin/SheetsProcessFixture.h"
-#include "protocol/UnixSocket.h"
-#include "protocol/WireFormat.h"
+#include "sheets/protocol/UnixSocket.h"
+#include "sheets/protocol/WireFormat.h"
+#include "tests/engine/builtin/SheetsProcessFixture.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The well-known name under which one running instance is found.
-#include "automation/Registration.h"
-#include "protocol/RuntimeFolder.h"
-#include "protocol/UnixSocket.h"
+#include "sheets/automation/Registration.h"
+#include "sheets/protocol/RuntimeFolder.h"
+#include "sheets/protocol/UnixSocket.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #pragma once
 // The table that both picture-probe tests use: a picture's bytes and the format, pixels and
 // points that probing them must give.
-#include "model/ImageProbe.h"
+#include "sheets/model/ImageProbe.h"
 
 #include <QtTest>
 

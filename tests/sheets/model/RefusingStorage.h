@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/ModelError.h"
-#include "model/WorkbookStorage.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/WorkbookStorage.h"
 
 // For tests of the model alone: every file operation is refused, so a test that reaches one
 // fails with a clear message.

@@ -1,5 +1,5 @@
 // Sizes along a sheet's axis: ranges stay ranges, and offsets agree with adding sizes one by one.
-#include "model/AxisSizes.h"
+#include "sheets/model/AxisSizes.h"
 
 #include <QtTest>
 

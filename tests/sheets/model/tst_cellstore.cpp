@@ -1,6 +1,6 @@
 // A sheet's cell values: what each kind of value shows, order kept whatever order values come in.
-#include "model/CellStore.h"
-#include "model/ModelError.h"
+#include "sheets/model/CellStore.h"
+#include "sheets/model/ModelError.h"
 
 #include <QtTest>
 

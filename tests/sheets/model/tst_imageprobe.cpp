@@ -1,8 +1,8 @@
-#include "Gzip.h"
-#include "ProbedSizeTable.h"
-#include "model/ImageProbe.h"
-#include "model/ModelError.h"
+#include "sheets/model/ImageProbe.h"
+#include "sheets/model/ModelError.h"
 #include "tests/TestData.h"
+#include "tests/sheets/model/Gzip.h"
+#include "tests/sheets/model/ProbedSizeTable.h"
 
 #include <QFile>
 #include <QtTest>

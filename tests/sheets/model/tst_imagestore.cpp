@@ -1,7 +1,7 @@
-#include "Gzip.h"
-#include "model/ImageStore.h"
-#include "model/ModelError.h"
+#include "sheets/model/ImageStore.h"
+#include "sheets/model/ModelError.h"
 #include "tests/TestData.h"
+#include "tests/sheets/model/Gzip.h"
 
 #include <QFile>
 #include <QTemporaryDir>

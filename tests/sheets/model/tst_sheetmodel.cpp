@@ -1,6 +1,6 @@
-#include "RefusingStorage.h"
-#include "model/SheetsApplication.h"
+#include "sheets/model/SheetsApplication.h"
 #include "tests/TestData.h"
+#include "tests/sheets/model/RefusingStorage.h"
 
 #include <QFile>
 #include <QTemporaryDir>

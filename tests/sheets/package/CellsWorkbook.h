@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZipEntries.h"
+#include "tests/sheets/package/ZipEntries.h"
 
 #include <QFile>
 

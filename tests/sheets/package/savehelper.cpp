@@ -1,7 +1,7 @@
 // Builds a workbook of large, distinct BMP pictures and saves it, announcing the save on
 // stdout, so that a test can kill it in the middle of writing.
-#include "model/SheetsApplication.h"
-#include "package/XlsxStorage.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/XlsxStorage.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "ZipEntries.h"
-#include "model/ImageProbe.h"
-#include "model/ModelError.h"
-#include "model/SheetsApplication.h"
-#include "package/XlsxStorage.h"
+#include "sheets/model/ImageProbe.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/XlsxStorage.h"
 #include "tests/TestData.h"
+#include "tests/sheets/package/ZipEntries.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "model/ModelError.h"
-#include "model/SheetsApplication.h"
-#include "package/XlsxStorage.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/XlsxStorage.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "ZipEntries.h"
-#include "model/ModelError.h"
-#include "model/SheetsApplication.h"
-#include "package/ColumnWidth.h"
-#include "package/XlsxStorage.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/ColumnWidth.h"
+#include "sheets/package/XlsxStorage.h"
+#include "tests/sheets/package/ZipEntries.h"
 
 #include <QFile>
 #include <QTemporaryDir>

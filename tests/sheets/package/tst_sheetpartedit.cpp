@@ -1,5 +1,5 @@
-#include "model/ModelError.h"
-#include "package/SheetPartEdit.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/package/SheetPartEdit.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // A worksheet part read in one pass: the values its cells show, its row heights and column
 // widths, and refusals of damaged parts.
-#include "model/ModelError.h"
-#include "model/SheetModel.h"
-#include "package/ColumnWidth.h"
-#include "package/SharedStrings.h"
-#include "package/WorksheetReader.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/SheetModel.h"
+#include "sheets/package/ColumnWidth.h"
+#include "sheets/package/SharedStrings.h"
+#include "sheets/package/WorksheetReader.h"
 
 #include <QtTest>
 

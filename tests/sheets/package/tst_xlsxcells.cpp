@@ -1,8 +1,8 @@
 // Opening workbooks whose sheets hold values: the values reach the model through the shared
 // string table, and a 100,000-row sheet opens in bounded memory.
-#include "CellsWorkbook.h"
-#include "model/SheetsApplication.h"
-#include "package/XlsxStorage.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/XlsxStorage.h"
+#include "tests/sheets/package/CellsWorkbook.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

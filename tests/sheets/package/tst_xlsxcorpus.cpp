@@ -1,8 +1,8 @@
-#include "CorpusReadme.h"
-#include "ZipEntries.h"
-#include "model/SheetsApplication.h"
-#include "model/Units.h"
-#include "package/XlsxStorage.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/model/Units.h"
+#include "sheets/package/XlsxStorage.h"
+#include "tests/sheets/package/CorpusReadme.h"
+#include "tests/sheets/package/ZipEntries.h"
 
 #include <QDir>
 #include <QFile>

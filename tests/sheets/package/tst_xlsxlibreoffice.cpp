@@ -1,7 +1,7 @@
-#include "ZipEntries.h"
-#include "model/SheetsApplication.h"
-#include "model/Units.h"
-#include "package/XlsxStorage.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/model/Units.h"
+#include "sheets/package/XlsxStorage.h"
+#include "tests/sheets/package/ZipEntries.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,8 +1,8 @@
 // Finds this user's runtime folder from the environment and listens in it, as an instance does.
 // Prints the folder; exit status 0 when it serves, 1 (the reason on standard error) when not.
-#include "protocol/Fault.h"
-#include "protocol/RuntimeFolder.h"
-#include "protocol/UnixSocket.h"
+#include "sheets/protocol/Fault.h"
+#include "sheets/protocol/RuntimeFolder.h"
+#include "sheets/protocol/UnixSocket.h"
 
 #include <QFile>
 #include <cstdio>

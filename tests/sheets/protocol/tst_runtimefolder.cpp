@@ -1,7 +1,7 @@
 // The private folder of the automation sockets.
-#include "protocol/Fault.h"
-#include "protocol/RuntimeFolder.h"
-#include "protocol/UnixSocket.h"
+#include "sheets/protocol/Fault.h"
+#include "sheets/protocol/RuntimeFolder.h"
+#include "sheets/protocol/UnixSocket.h"
 
 #include <QDir>
 #include <QFile>

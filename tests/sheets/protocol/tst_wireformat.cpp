@@ -1,6 +1,6 @@
 // The messages on an automation connection.
-#include "protocol/Fault.h"
-#include "protocol/WireFormat.h"
+#include "sheets/protocol/Fault.h"
+#include "sheets/protocol/WireFormat.h"
 
 #include <QtTest>
 

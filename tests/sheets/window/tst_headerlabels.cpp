@@ -1,5 +1,5 @@
 // Which row numbers and column letters the headers draw: never overlapping, at any zoom.
-#include "window/HeaderLabels.h"
+#include "sheets/window/HeaderLabels.h"
 
 #include <QtTest>
 

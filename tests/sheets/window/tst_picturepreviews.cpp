@@ -1,8 +1,8 @@
 // Previews of pictures: decoded from a bounded stream at the size shown.
-#include "model/CapturedImage.h"
-#include "model/SheetsApplication.h"
-#include "package/XlsxStorage.h"
-#include "window/PicturePreviews.h"
+#include "sheets/model/CapturedImage.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/XlsxStorage.h"
+#include "sheets/window/PicturePreviews.h"
 
 #include <QBuffer>
 #include <QImage>

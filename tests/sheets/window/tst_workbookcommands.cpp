@@ -1,8 +1,8 @@
 // The window's File commands, without the window.
-#include "model/SheetsApplication.h"
-#include "package/XlsxStorage.h"
-#include "window/ScriptedSheetsDialogs.h"
-#include "window/WorkbookCommands.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/XlsxStorage.h"
+#include "sheets/window/ScriptedSheetsDialogs.h"
+#include "sheets/window/WorkbookCommands.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,9 +1,9 @@
 // The window of the built-in application, offscreen.
-#include "model/SheetsApplication.h"
-#include "package/XlsxStorage.h"
-#include "window/ScriptedSheetsDialogs.h"
-#include "window/SheetView.h"
-#include "window/WorkbookWindow.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/XlsxStorage.h"
+#include "sheets/window/ScriptedSheetsDialogs.h"
+#include "sheets/window/SheetView.h"
+#include "sheets/window/WorkbookWindow.h"
 
 #include <QScrollBar>
 #include <QTabBar>
