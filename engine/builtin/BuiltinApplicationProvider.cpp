@@ -1,7 +1,7 @@
 #include "engine/builtin/BuiltinApplicationProvider.h"
 
 #include "engine/AutomationError.h"
-#include "engine/dispatch/DispatchApplication.h"
+#include "engine/dispatch/MemberCallClient.h"
 #include "sheets/protocol/ApplicationName.h"
 
 #include <QFileInfo>
@@ -24,12 +24,12 @@ BuiltinApplicationProvider::Instance BuiltinApplicationProvider::createInstance(
             AutomationError::Kind::ApplicationGone);
     auto channel = SocketChannel::forNewInstance(m_options.program, m_options.arguments,
                                                  m_options.folder, m_options.limits);
-    return {dispatch::makeDispatchApplication(channel), channel};
+    return {dispatch::makeMemberCallClient(channel), channel};
 }
 
 BuiltinApplicationProvider::Instance BuiltinApplicationProvider::attachInstance() {
     auto channel = SocketChannel::attach(m_options.folder, m_options.limits);
-    return {dispatch::makeDispatchApplication(channel), channel};
+    return {dispatch::makeMemberCallClient(channel), channel};
 }
 
 std::shared_ptr<SpreadsheetApplication> BuiltinApplicationProvider::create() {

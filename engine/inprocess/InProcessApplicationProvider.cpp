@@ -1,8 +1,8 @@
 #include "engine/inprocess/InProcessApplicationProvider.h"
 
 #include "engine/AutomationError.h"
-#include "engine/dispatch/DispatchApplication.h"
-#include "sheets/automation/ApplicationDispatcher.h"
+#include "engine/dispatch/MemberCallClient.h"
+#include "sheets/automation/MemberCallServer.h"
 #include "sheets/model/ModelError.h"
 #include "sheets/model/SheetsApplication.h"
 #include "sheets/protocol/ApplicationName.h"
@@ -19,7 +19,7 @@ struct Instance {
     Instance(sheets::WorkbookStorage& storage, std::shared_ptr<sheets::ImageStore> images)
         : application(storage, std::move(images)), dispatcher(application) {}
     sheets::SheetsApplication application;
-    sheets::automation::ApplicationDispatcher dispatcher;
+    sheets::automation::MemberCallServer dispatcher;
 };
 
 // Member calls straight into the instance's object model.
@@ -79,14 +79,14 @@ std::shared_ptr<SpreadsheetApplication> InProcessApplicationProvider::create() {
     });
     m_registry->prune();
     m_registry->created.push_back(instance);
-    return dispatch::makeDispatchApplication(std::make_shared<DirectChannel>(instance));
+    return dispatch::makeMemberCallClient(std::make_shared<DirectChannel>(instance));
 }
 
 std::shared_ptr<SpreadsheetApplication> InProcessApplicationProvider::attach() {
     m_registry->prune();
     for (const auto& weak : m_registry->created)
         if (const auto instance = weak.lock())
-            return dispatch::makeDispatchApplication(std::make_shared<DirectChannel>(instance));
+            return dispatch::makeMemberCallClient(std::make_shared<DirectChannel>(instance));
     throw AutomationError(QStringLiteral("No instance of the spreadsheet application is running."));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "sheets/app/InstanceLifetime.h"
-#include "sheets/automation/ApplicationDispatcher.h"
 #include "sheets/automation/AutomationServer.h"
+#include "sheets/automation/MemberCallServer.h"
 #include "sheets/automation/Registration.h"
 #include "sheets/model/SheetsApplication.h"
 #include "sheets/package/XlsxStorage.h"
@@ -50,7 +50,7 @@ private:
     Options m_options;
     XlsxStorage m_storage;
     SheetsApplication m_application;
-    automation::ApplicationDispatcher m_dispatcher;
+    automation::MemberCallServer m_dispatcher;
     automation::AutomationServer m_server;
     automation::Registration m_registration;
     std::unique_ptr<window::SheetsDialogs> m_dialogs;

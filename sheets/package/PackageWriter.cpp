@@ -33,7 +33,8 @@ std::shared_ptr<const OpenedPackage> openedPackage(const WorkbookModel& workbook
     return std::dynamic_pointer_cast<const OpenedPackage>(workbook.packageOrigin());
 }
 
-QString folderOf(const QString& part) {
+// The part's folder with its trailing "/": the prefix of the names of parts beside it.
+QString folderPrefixOf(const QString& part) {
     int slash = part.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : part.left(slash + 1);
 }
@@ -56,7 +57,7 @@ PackageWriter::PackageWriter(const WorkbookModel& workbook)
 PackageWriter::~PackageWriter() = default;
 
 QString PackageWriter::folder() const {
-    return folderOf(m_workbookPart);
+    return folderPrefixOf(m_workbookPart);
 }
 
 void PackageWriter::save(const QString& path) {

@@ -1,4 +1,4 @@
-#include "engine/dispatch/DispatchApplication.h"
+#include "engine/dispatch/MemberCallClient.h"
 
 #include "engine/AutomationError.h"
 
@@ -159,7 +159,7 @@ public:
 
 } // namespace
 
-std::shared_ptr<SpreadsheetApplication> makeDispatchApplication(std::shared_ptr<Channel> channel) {
+std::shared_ptr<SpreadsheetApplication> makeMemberCallClient(std::shared_ptr<Channel> channel) {
     return std::make_shared<RemoteApplication>(std::move(channel));
 }
 

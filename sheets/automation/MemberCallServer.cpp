@@ -1,4 +1,4 @@
-#include "sheets/automation/ApplicationDispatcher.h"
+#include "sheets/automation/MemberCallServer.h"
 
 #include "sheets/model/ModelError.h"
 #include "sheets/model/SheetsApplication.h"
@@ -70,7 +70,7 @@ QString toText(const Value& v) {
 } // namespace
 
 // One member call being carried out: the member named, its kind and its arguments.
-struct ApplicationDispatcher::Call {
+struct MemberCallServer::Call {
     Member member;
     const std::string& original; // as the caller spelt it, for messages
     CallKind kind;
@@ -86,14 +86,13 @@ struct ApplicationDispatcher::Call {
     void noArguments() const { requireCount(arguments, 0); }
 };
 
-ApplicationDispatcher::ApplicationDispatcher(SheetsApplication& application)
-    : m_application(application) {
+MemberCallServer::MemberCallServer(SheetsApplication& application) : m_application(application) {
     m_entries.push_back({Kind::Application, nullptr});
 }
 
-ApplicationDispatcher::~ApplicationDispatcher() = default;
+MemberCallServer::~MemberCallServer() = default;
 
-ObjectHandle ApplicationDispatcher::handleFor(Kind kind, std::shared_ptr<void> object) {
+ObjectHandle MemberCallServer::handleFor(Kind kind, std::shared_ptr<void> object) {
     const auto key = std::make_pair(kind, static_cast<const void*>(object.get()));
     const auto it = m_handles.find(key);
     if (it != m_handles.end())
@@ -104,8 +103,8 @@ ObjectHandle ApplicationDispatcher::handleFor(Kind kind, std::shared_ptr<void> o
     return ObjectHandle{id};
 }
 
-Value ApplicationDispatcher::invoke(ObjectHandle target, std::string_view member, CallKind kind,
-                                    const QList<Value>& arguments) {
+Value MemberCallServer::invoke(ObjectHandle target, std::string_view member, CallKind kind,
+                               const QList<Value>& arguments) {
     if (target.id >= m_entries.size())
         throw Fault(QStringLiteral("The object reference is not valid."));
     const std::string original(member);
@@ -139,7 +138,7 @@ Value ApplicationDispatcher::invoke(ObjectHandle target, std::string_view member
     noSuchMember(original);
 }
 
-Value ApplicationDispatcher::application(Call& call) {
+Value MemberCallServer::application(Call& call) {
     if (call.get(Member::Default) || call.get(Member::Name))
         return QString::fromLatin1(protocol::kApplicationName);
     if (call.put(Member::DisplayAlerts))
@@ -173,13 +172,13 @@ Value ApplicationDispatcher::application(Call& call) {
 }
 
 // The selection as an object: the selected picture itself, or a selection that is no picture.
-Value ApplicationDispatcher::selectionObject() {
+Value MemberCallServer::selectionObject() {
     if (const auto picture = m_application.selectedPicture())
         return handleFor(Kind::Picture, picture);
     return handleFor(Kind::Selection, nullptr);
 }
 
-Value ApplicationDispatcher::workbooks(Call& call) {
+Value MemberCallServer::workbooks(Call& call) {
     if (call.get(Member::Add)) {
         call.noArguments();
         return handleFor(Kind::Workbook, m_application.addWorkbook());
@@ -198,7 +197,7 @@ Value ApplicationDispatcher::workbooks(Call& call) {
     noSuchMember(call.original);
 }
 
-Value ApplicationDispatcher::workbook(Call& call, const std::shared_ptr<WorkbookModel>& book) {
+Value MemberCallServer::workbook(Call& call, const std::shared_ptr<WorkbookModel>& book) {
     if (call.get(Member::Name) || call.get(Member::Default))
         return book->name();
     if (call.get(Member::FullName))
@@ -220,7 +219,7 @@ Value ApplicationDispatcher::workbook(Call& call, const std::shared_ptr<Workbook
     noSuchMember(call.original);
 }
 
-Value ApplicationDispatcher::sheets(Call& call, const std::shared_ptr<WorkbookModel>& book) {
+Value MemberCallServer::sheets(Call& call, const std::shared_ptr<WorkbookModel>& book) {
     if (call.get(Member::Add)) {
         call.noArguments();
         return handleFor(Kind::Sheet, book->addSheet());
@@ -241,7 +240,7 @@ Value ApplicationDispatcher::sheets(Call& call, const std::shared_ptr<WorkbookMo
     noSuchMember(call.original);
 }
 
-Value ApplicationDispatcher::sheet(Call& call, const std::shared_ptr<SheetModel>& sheet) {
+Value MemberCallServer::sheet(Call& call, const std::shared_ptr<SheetModel>& sheet) {
     if (call.put(Member::Name))
         return sheet->setName(toText(call.assigned())), Value{};
     if (call.get(Member::Name) || call.get(Member::Default))
@@ -266,7 +265,7 @@ Value ApplicationDispatcher::sheet(Call& call, const std::shared_ptr<SheetModel>
     noSuchMember(call.original);
 }
 
-Value ApplicationDispatcher::pictures(Call& call, const std::shared_ptr<SheetModel>& sheet) {
+Value MemberCallServer::pictures(Call& call, const std::shared_ptr<SheetModel>& sheet) {
     if (call.get(Member::Insert)) {
         requireCount(call.arguments, 1);
         return handleFor(Kind::Picture, sheet->insertPicture(toText(call.arguments[0])));
@@ -280,7 +279,7 @@ Value ApplicationDispatcher::pictures(Call& call, const std::shared_ptr<SheetMod
     noSuchMember(call.original);
 }
 
-Value ApplicationDispatcher::picture(Call& call, const std::shared_ptr<PictureModel>& picture) {
+Value MemberCallServer::picture(Call& call, const std::shared_ptr<PictureModel>& picture) {
     if (call.put(Member::Top))
         return picture->setTop(toDouble(call.assigned())), Value{};
     if (call.put(Member::Left))
@@ -301,7 +300,7 @@ Value ApplicationDispatcher::picture(Call& call, const std::shared_ptr<PictureMo
 }
 
 // A selection that is not a picture: nothing to move.
-Value ApplicationDispatcher::selection(Call& call) {
+Value MemberCallServer::selection(Call& call) {
     if (call.put(Member::Top))
         return m_application.setSelectionTop(toDouble(call.assigned())), Value{};
     if (call.put(Member::Left))

@@ -21,19 +21,21 @@ namespace tamblor::sheets::automation {
 
 using protocol::Member;
 
-// The automation object model of the built-in application: application, workbooks, workbook,
-// sheets, sheet, pictures, picture and selection, over the application model. Every object the
-// caller receives gets one handle for the instance's lifetime; asking again for the same object
-// gives the same handle, so the table grows only with the objects themselves.
-class ApplicationDispatcher final : public Dispatcher {
+// The server side of member calls (engine/dispatch/MemberCallClient makes them; AutomationServer
+// carries them here from the socket): the automation object model of the built-in application,
+// its application, workbooks, workbook, sheets, sheet, pictures, picture and selection, over the
+// application model. Every object the caller receives gets one handle for the instance's
+// lifetime; asking again for the same object gives the same handle, so the table grows only with
+// the objects themselves.
+class MemberCallServer final : public Dispatcher {
 public:
     // Members the application adds to its own object (for example to end the instance); asked
     // after the built-in members. Returns false when it has no such member.
     using Extension = std::function<bool(Member member, CallKind kind,
                                          const QList<Value>& arguments, Value& result)>;
 
-    explicit ApplicationDispatcher(SheetsApplication& application);
-    ~ApplicationDispatcher() override;
+    explicit MemberCallServer(SheetsApplication& application);
+    ~MemberCallServer() override;
 
     void setExtension(Extension extension) { m_extension = std::move(extension); }
     Value invoke(ObjectHandle target, std::string_view member, CallKind kind,

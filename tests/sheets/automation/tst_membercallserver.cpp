@@ -1,5 +1,5 @@
 // Member calls by name on the built-in application's objects.
-#include "sheets/automation/ApplicationDispatcher.h"
+#include "sheets/automation/MemberCallServer.h"
 #include "sheets/model/SheetsApplication.h"
 #include "sheets/package/XlsxStorage.h"
 #include "sheets/protocol/Fault.h"
@@ -9,7 +9,7 @@
 using namespace tamblor::sheets;
 using namespace tamblor::sheets::automation;
 
-class TestApplicationDispatcher : public QObject {
+class TestMemberCallServer : public QObject {
     Q_OBJECT
 
 private slots:
@@ -35,29 +35,29 @@ private:
 
     std::unique_ptr<XlsxStorage> m_storage;
     std::unique_ptr<SheetsApplication> m_application;
-    std::unique_ptr<ApplicationDispatcher> m_dispatcher;
+    std::unique_ptr<MemberCallServer> m_dispatcher;
 };
 
-void TestApplicationDispatcher::init() {
+void TestMemberCallServer::init() {
     m_storage = std::make_unique<XlsxStorage>();
     m_application = std::make_unique<SheetsApplication>(*m_storage, std::make_shared<ImageStore>());
-    m_dispatcher = std::make_unique<ApplicationDispatcher>(*m_application);
+    m_dispatcher = std::make_unique<MemberCallServer>(*m_application);
 }
 
-void TestApplicationDispatcher::cleanup() {
+void TestMemberCallServer::cleanup() {
     m_dispatcher.reset();
     m_application.reset();
     m_storage.reset();
 }
 
-void TestApplicationDispatcher::membersAreFoundWithoutRegardToCase_data() {
+void TestMemberCallServer::membersAreFoundWithoutRegardToCase_data() {
     QTest::addColumn<QByteArray>("member");
     QTest::newRow("as the object model spells it") << QByteArray("ActiveSheet");
     QTest::newRow("in lower case") << QByteArray("activesheet");
     QTest::newRow("in upper case") << QByteArray("ACTIVESHEET");
 }
 
-void TestApplicationDispatcher::membersAreFoundWithoutRegardToCase() {
+void TestMemberCallServer::membersAreFoundWithoutRegardToCase() {
     QFETCH(QByteArray, member);
     call(object(kApplicationHandle, "Workbooks"), "Add");
     const ObjectHandle sheet = object(kApplicationHandle, member.constData());
@@ -65,7 +65,7 @@ void TestApplicationDispatcher::membersAreFoundWithoutRegardToCase() {
     QCOMPARE(std::get<QString>(call(kApplicationHandle, "")), QStringLiteral("Tamblor Sheets"));
 }
 
-void TestApplicationDispatcher::theSameObjectKeepsItsHandle() {
+void TestMemberCallServer::theSameObjectKeepsItsHandle() {
     call(object(kApplicationHandle, "Workbooks"), "Add");
     const ObjectHandle a = object(kApplicationHandle, "ActiveSheet");
     const ObjectHandle b = object(object(kApplicationHandle, "Sheets"), "Item", {qint32(1)});
@@ -73,7 +73,7 @@ void TestApplicationDispatcher::theSameObjectKeepsItsHandle() {
     QVERIFY(a.id != kApplicationHandle.id);
 }
 
-void TestApplicationDispatcher::refusedCallsAreFaults_data() {
+void TestMemberCallServer::refusedCallsAreFaults_data() {
     QTest::addColumn<QByteArray>("member");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QList<Value>>("arguments");
@@ -89,7 +89,7 @@ void TestApplicationDispatcher::refusedCallsAreFaults_data() {
         << QByteArray("Name") << int(CallKind::Put) << QList<Value>{QStringLiteral("a:b")} << "";
 }
 
-void TestApplicationDispatcher::refusedCallsAreFaults() {
+void TestMemberCallServer::refusedCallsAreFaults() {
     QFETCH(QByteArray, member);
     QFETCH(int, kind);
     QFETCH(QList<Value>, arguments);
@@ -109,7 +109,7 @@ void TestApplicationDispatcher::refusedCallsAreFaults() {
     QVERIFY_THROWS_EXCEPTION(Fault, call(ObjectHandle{999}, "Name"));
 }
 
-void TestApplicationDispatcher::sheetsAreFoundByNumberOrName() {
+void TestMemberCallServer::sheetsAreFoundByNumberOrName() {
     call(object(kApplicationHandle, "Workbooks"), "Add");
     const ObjectHandle sheets = object(kApplicationHandle, "Sheets");
     call(sheets, "Add");
@@ -119,7 +119,7 @@ void TestApplicationDispatcher::sheetsAreFoundByNumberOrName() {
     QVERIFY_THROWS_EXCEPTION(Fault, call(sheets, "Item", {QStringLiteral("Sheet9")}));
 }
 
-void TestApplicationDispatcher::membersTheApplicationAddsAreAskedLast() {
+void TestMemberCallServer::membersTheApplicationAddsAreAskedLast() {
     QStringList asked;
     m_dispatcher->setExtension([&](Member member, CallKind, const QList<Value>&, Value& result) {
         asked << QString::fromLatin1(protocol::memberName(member));
@@ -136,5 +136,5 @@ void TestApplicationDispatcher::membersTheApplicationAddsAreAskedLast() {
     QCOMPARE(asked, QStringList({QStringLiteral("Quit"), QStringLiteral("TestDialogLog")}));
 }
 
-QTEST_MAIN(TestApplicationDispatcher)
-#include "tst_applicationdispatcher.moc"
+QTEST_MAIN(TestMemberCallServer)
+#include "tst_membercallserver.moc"
