@@ -7,6 +7,7 @@
 #include "app/WrappingPushButton.h"
 #include "engine/IsInstalled.h"
 #include "engine/SpreadsheetApplication.h"
+#include "engine/prepare/PreparingProvider.h"
 #include "engine/run/InsertRun.h"
 #include "guard/Guard.h"
 #include "help/Help.h"
@@ -17,6 +18,7 @@
 #include "picturelist/DropFiles.h"
 #include "picturelist/ListReordering.h"
 #include "picturelist/PictureListView.h"
+#include "pictureoptions/PictureOptionsSettings.h"
 #include "platform/FileFound.h"
 #include "platform/MessageBoxService.h"
 
@@ -195,6 +197,18 @@ void Form1::Form_Load() {
     });
 }
 
+namespace {
+
+// The run's pictures, in the order it inserts them.
+QStringList runPaths(engine::RunWindow& window) {
+    QStringList paths;
+    for (int i = 1; i <= window.entryCount(); ++i)
+        paths.append(window.entryText(i));
+    return paths;
+}
+
+} // namespace
+
 void Form1::PushButton2_Click() {
     // Pressed again while its run yields, the button is "Stop".
     if (m_running) {
@@ -203,7 +217,10 @@ void Form1::PushButton2_Click() {
     }
     m_runStop.clear();
     m_running = true;
-    engine::insertPictures(*this, m_services.spreadsheets, m_services.boxes, m_runStop);
+    // The options as they are when the run starts; the list's pictures prepared ahead of it.
+    const auto options = pictureoptions::readPictureOptions(m_services.settings);
+    engine::PreparingProvider preparing(m_services.spreadsheets, runPaths(*this), options.shrink);
+    engine::insertPictures(*this, preparing, m_services.boxes, m_runStop);
     m_running = false;
 }
 

@@ -35,6 +35,16 @@ template <typename T> bool choose(const std::map<QString, T>& table, const QStri
     return true;
 }
 
+// A whole number from lowest to highest, written in plain digits.
+bool wholeNumber(const QString& text, int lowest, int highest, int& into) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < lowest || value > highest || text.startsWith(QLatin1Char('+')))
+        return false;
+    into = value;
+    return true;
+}
+
 // The options of "insert" that take a value, each storing it into the request; false when the
 // value is not acceptable.
 using Setter = std::function<bool(InsertRequest&, const QString&)>;
@@ -64,8 +74,18 @@ const std::map<QString, Setter>& valueOptions() {
              r.extensions.append(extension);
              return true;
          }},
-        {QStringLiteral("--application"), [](InsertRequest& r, const QString& v) {
+        {QStringLiteral("--application"),
+         [](InsertRequest& r, const QString& v) {
              return choose(kApplications, v, r.application);
+         }},
+        {QStringLiteral("--max-pixels"),
+         [](InsertRequest& r, const QString& v) {
+             r.shrink.enabled = true;
+             return wholeNumber(v, 16, 100000, r.shrink.maxPixels);
+         }},
+        {QStringLiteral("--quality"), [](InsertRequest& r, const QString& v) {
+             r.shrink.enabled = true;
+             return wholeNumber(v, 1, 100, r.shrink.quality);
          }}};
     return options;
 }
@@ -182,6 +202,12 @@ QString usageText() {
         "      --application none|builtin|calc\n"
         "                          none (default): write the file in this process; builtin,\n"
         "                          calc: drive that application and leave it open\n"
+        "      --max-pixels N      smaller pictures: store a picture larger than N pixels on\n"
+        "                          its long side as a scaled copy (JPEG, or PNG for drawings\n"
+        "                          and transparency), shown at the size the original would\n"
+        "                          have; the files themselves are not changed\n"
+        "      --quality Q         the JPEG quality of those copies, 1 to 100 (default 85);\n"
+        "                          turns smaller pictures on (default --max-pixels 1600)\n"
         "  -q, --quiet             print nothing but errors\n"
         "  -h, --help              show this text\n"
         "\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictureoptions/PictureOptions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,8 @@ struct InsertRequest {
     QStringList extensions;
     ApplicationChoice application = ApplicationChoice::None;
     bool quiet = false;
+    // Smaller pictures: on with --max-pixels or --quality.
+    pictureoptions::ShrinkOptions shrink;
 };
 
 struct CommandLine {

@@ -8,6 +8,7 @@
 
 #include "engine/AutomationError.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
+#include "engine/prepare/PreparingProvider.h"
 #include "engine/provider/ApplicationProviderFactory.h"
 #include "engine/run/InsertRun.h"
 #include "sheets/model/ModelError.h"
@@ -98,9 +99,12 @@ private:
 
     ExitStatus insert(const QStringList& pictures) {
         const auto provider = makeProvider();
+        // Pictures the application is refused name their original file: the record sees the
+        // run's paths, the application the prepared files.
+        engine::PreparingProvider preparing(*provider, pictures, m_request.shrink);
         RunRecord record;
         ObservedProvider observed(
-            *provider, record,
+            preparing, record,
             {[this](engine::SpreadsheetApplication&) { prepareWorkbook(); },
              // What the run reports after this follows from it; the one line below says it.
              [this] { m_boxes.mute(); }});

@@ -14,9 +14,12 @@ namespace tamblor::picturelist {
 
 namespace {
 
-constexpr std::array<const char*, 23> kImageExtensions{
-    "emf", "wmf", "jpg", "jpeg", "jfif", "jpe",  "png", "bmp", "dib", "rle",  "bmz", "gif",
-    "gfa", "emz", "wmz", "pcz",  "tif",  "tiff", "cgm", "eps", "pct", "pict", "wpg"};
+// The long-standing 23 first, in their order; then today's photo and drawing formats, which a run
+// stores as JPEG or PNG copies where the application cannot show them as they are.
+constexpr std::array<const char*, 28> kImageExtensions{
+    "emf", "wmf",  "jpg", "jpeg", "jfif", "jpe",  "png",  "bmp",  "dib", "rle",
+    "bmz", "gif",  "gfa", "emz",  "wmz",  "pcz",  "tif",  "tiff", "cgm", "eps",
+    "pct", "pict", "wpg", "heic", "heif", "avif", "webp", "svg"};
 
 struct SplitPath {
     QString folder;

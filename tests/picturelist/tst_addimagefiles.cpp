@@ -49,7 +49,8 @@ void TestAddImageFiles::dialogShowsTitleAndPictureFilter() {
     QCOMPARE(call.title, QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"));
     QCOMPARE(call.text, QStringLiteral("All Pictures (*.emf *.wmf *.jpg *.jpeg *.jfif *.jpe *.png "
                                        "*.bmp *.dib *.rle *.bmz *.gif *.gfa *.emz *.wmz *.pcz "
-                                       "*.tif *.tiff *.cgm *.eps *.pct *.pict *.wpg)"));
+                                       "*.tif *.tiff *.cgm *.eps *.pct *.pict *.wpg *.heic *.heif "
+                                       "*.avif *.webp *.svg)"));
     QVERIFY(call.multiSelect);
     // Cancelled: nothing added, nothing shown.
     QCOMPARE(m_list->count(), 1);

@@ -1,0 +1,176 @@
+#include "PreparingProvider.h"
+
+#include "pictureprep/PreparationQueue.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace tamblor::engine {
+
+using pictureprep::PicturePreparer;
+using pictureprep::PreparationQueue;
+
+// The run's copies folder and its queue; the queue ends before the folder goes.
+struct Preparation {
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/tamblor-pictures-XXXXXX")};
+    std::unique_ptr<PicturePreparer> preparer;
+    std::unique_ptr<PreparationQueue> queue;
+
+    QString pathToInsert(const QString& path) {
+        if (!queue)
+            return path;
+        return queue->take(path).path;
+    }
+};
+
+namespace {
+
+class PreparingPictures final : public Pictures {
+public:
+    PreparingPictures(std::shared_ptr<Pictures> inner, std::shared_ptr<Preparation> preparation)
+        : m_inner(std::move(inner)), m_preparation(std::move(preparation)) {}
+    std::shared_ptr<Picture> insert(const QString& path) override {
+        return m_inner->insert(m_preparation->pathToInsert(path));
+    }
+    int count() override { return m_inner->count(); }
+    std::shared_ptr<Picture> item(int index) override { return m_inner->item(index); }
+
+private:
+    std::shared_ptr<Pictures> m_inner;
+    std::shared_ptr<Preparation> m_preparation;
+};
+
+class PreparingSheet final : public Sheet {
+public:
+    PreparingSheet(std::shared_ptr<Sheet> inner, std::shared_ptr<Preparation> preparation)
+        : m_inner(std::move(inner)), m_preparation(std::move(preparation)) {}
+    QString name() override { return m_inner->name(); }
+    void setName(const QString& name) override { m_inner->setName(name); }
+    std::shared_ptr<Pictures> pictures() override {
+        return std::make_shared<PreparingPictures>(m_inner->pictures(), m_preparation);
+    }
+    void remove() override { m_inner->remove(); }
+
+private:
+    std::shared_ptr<Sheet> m_inner;
+    std::shared_ptr<Preparation> m_preparation;
+};
+
+std::shared_ptr<Sheet> wrap(std::shared_ptr<Sheet> sheet, const std::shared_ptr<Preparation>& p) {
+    return sheet ? std::make_shared<PreparingSheet>(std::move(sheet), p) : nullptr;
+}
+
+class PreparingSheets final : public Sheets {
+public:
+    PreparingSheets(std::shared_ptr<Sheets> inner, std::shared_ptr<Preparation> preparation)
+        : m_inner(std::move(inner)), m_preparation(std::move(preparation)) {}
+    std::shared_ptr<Sheet> add() override { return wrap(m_inner->add(), m_preparation); }
+    int count() override { return m_inner->count(); }
+    std::shared_ptr<Sheet> item(int index) override {
+        return wrap(m_inner->item(index), m_preparation);
+    }
+
+private:
+    std::shared_ptr<Sheets> m_inner;
+    std::shared_ptr<Preparation> m_preparation;
+};
+
+class PreparingWorkbook final : public Workbook {
+public:
+    PreparingWorkbook(std::shared_ptr<Workbook> inner, std::shared_ptr<Preparation> preparation)
+        : m_inner(std::move(inner)), m_preparation(std::move(preparation)) {}
+    std::shared_ptr<Sheet> activeSheet() override {
+        return wrap(m_inner->activeSheet(), m_preparation);
+    }
+    std::shared_ptr<Sheets> sheets() override {
+        return std::make_shared<PreparingSheets>(m_inner->sheets(), m_preparation);
+    }
+    void saveAs(const QString& path) override { m_inner->saveAs(path); }
+
+private:
+    std::shared_ptr<Workbook> m_inner;
+    std::shared_ptr<Preparation> m_preparation;
+};
+
+std::shared_ptr<Workbook> wrap(std::shared_ptr<Workbook> book,
+                               const std::shared_ptr<Preparation>& p) {
+    return book ? std::make_shared<PreparingWorkbook>(std::move(book), p) : nullptr;
+}
+
+class PreparingWorkbooks final : public Workbooks {
+public:
+    PreparingWorkbooks(std::shared_ptr<Workbooks> inner, std::shared_ptr<Preparation> preparation)
+        : m_inner(std::move(inner)), m_preparation(std::move(preparation)) {}
+    std::shared_ptr<Workbook> add() override { return wrap(m_inner->add(), m_preparation); }
+    std::shared_ptr<Workbook> open(const QString& path) override {
+        return wrap(m_inner->open(path), m_preparation);
+    }
+
+private:
+    std::shared_ptr<Workbooks> m_inner;
+    std::shared_ptr<Preparation> m_preparation;
+};
+
+class PreparingApplication final : public SpreadsheetApplication {
+public:
+    PreparingApplication(std::shared_ptr<SpreadsheetApplication> inner,
+                         std::shared_ptr<Preparation> preparation)
+        : m_inner(std::move(inner)), m_preparation(std::move(preparation)) {}
+    QString name() override { return m_inner->name(); }
+    void setDisplayAlerts(bool on) override { m_inner->setDisplayAlerts(on); }
+    void setVisible(bool on) override { m_inner->setVisible(on); }
+    std::shared_ptr<Workbooks> workbooks() override {
+        return std::make_shared<PreparingWorkbooks>(m_inner->workbooks(), m_preparation);
+    }
+    std::shared_ptr<Workbook> activeWorkbook() override {
+        return wrap(m_inner->activeWorkbook(), m_preparation);
+    }
+    std::shared_ptr<Sheet> activeSheet() override {
+        return wrap(m_inner->activeSheet(), m_preparation);
+    }
+    std::shared_ptr<Sheets> sheets() override {
+        return std::make_shared<PreparingSheets>(m_inner->sheets(), m_preparation);
+    }
+    std::shared_ptr<Selection> selection() override { return m_inner->selection(); }
+
+private:
+    std::shared_ptr<SpreadsheetApplication> m_inner;
+    std::shared_ptr<Preparation> m_preparation;
+};
+
+} // namespace
+
+PreparingProvider::PreparingProvider(ApplicationProvider& inner, const QStringList& paths,
+                                     const pictureoptions::ShrinkOptions& shrink)
+    : m_inner(inner), m_preparation(std::make_shared<Preparation>()) {
+    // Without a private folder nothing is copied: every picture goes in as it is.
+    if (!m_preparation->folder.isValid())
+        return;
+    const auto reader = inner.product() == SpreadsheetProduct::LibreOfficeCalc
+                            ? pictureprep::PictureReader::Calc
+                            : pictureprep::PictureReader::Package;
+    m_preparation->preparer =
+        std::make_unique<PicturePreparer>(shrink, m_preparation->folder.path(), reader);
+    // Workers beside the run's own thread, a few pictures ahead each: memory stays bounded.
+    const int workers = qMax(1, QThread::idealThreadCount());
+    m_preparation->queue = std::make_unique<PreparationQueue>(
+        paths,
+        [preparer = m_preparation->preparer.get()](const QString& path, int index) {
+            return preparer->prepare(path, index);
+        },
+        workers, 2 * workers);
+}
+
+PreparingProvider::~PreparingProvider() {
+    m_preparation->queue.reset();
+}
+
+std::shared_ptr<SpreadsheetApplication> PreparingProvider::create() {
+    return std::make_shared<PreparingApplication>(m_inner.create(), m_preparation);
+}
+
+std::shared_ptr<SpreadsheetApplication> PreparingProvider::attach() {
+    return std::make_shared<PreparingApplication>(m_inner.attach(), m_preparation);
+}
+
+} // namespace tamblor::engine
