@@ -118,6 +118,47 @@ private slots:
         QCOMPARE(line.insert.output, QStringLiteral("x.xlsx"));
     }
 
+    void readsSmallerPictures_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("maxPixels");
+        QTest::addColumn<int>("quality");
+        QTest::newRow("neither option: off, the defaults kept")
+            << QStringList{} << true << false << 1600 << 85;
+        QTest::newRow("--max-pixels turns it on at the default quality")
+            << QStringList{"--max-pixels", "1200"} << true << true << 1200 << 85;
+        QTest::newRow("--quality turns it on at the default size")
+            << QStringList{"--quality=60"} << true << true << 1600 << 60;
+        QTest::newRow("both") << QStringList{"--max-pixels=800", "--quality", "100"} << true << true
+                              << 800 << 100;
+        QTest::newRow("a quality above 100 is wrong")
+            << QStringList{"--quality", "101"} << false << false << 0 << 0;
+        QTest::newRow("a quality of 0 is wrong")
+            << QStringList{"--quality", "0"} << false << false << 0 << 0;
+        QTest::newRow("a size that is no number is wrong")
+            << QStringList{"--max-pixels", "big"} << false << false << 0 << 0;
+        QTest::newRow("a size below 16 pixels is wrong")
+            << QStringList{"--max-pixels", "15"} << false << false << 0 << 0;
+        QTest::newRow("a signed size is wrong")
+            << QStringList{"--max-pixels", "+900"} << false << false << 0 << 0;
+    }
+    void readsSmallerPictures() {
+        QFETCH(QStringList, options);
+        QFETCH(bool, accepted);
+        QFETCH(bool, enabled);
+        QFETCH(int, maxPixels);
+        QFETCH(int, quality);
+        const CommandLine line =
+            parseCommandLine(QStringList{"insert", "-o", "x.xlsx"} + options + QStringList{"a"});
+        QCOMPARE(line.command, accepted ? Command::Insert : Command::WrongUsage);
+        if (!accepted)
+            return;
+        QCOMPARE(line.insert.shrink.enabled, enabled);
+        QCOMPARE(line.insert.shrink.maxPixels, maxPixels);
+        QCOMPARE(line.insert.shrink.quality, quality);
+    }
+
     void insertDefaultsAreTheWindowsFirstStart() {
         const CommandLine line = parseCommandLine({"insert", "-o", "x.xlsx", "a.png"});
         QCOMPARE(line.insert.placement, Placement::Stacked);
@@ -183,9 +224,10 @@ private slots:
 
     void helpNamesEveryOption() {
         const QString help = usageText();
-        for (const char* option : {"--output", "-o,", "--into", "--sheet", "--at", "--place",
-                                   "stacked|right|below|sheets", "--ext", "--application",
-                                   "none|builtin|calc", "--quiet", "-q,", "--help", "--version"})
+        for (const char* option :
+             {"--output", "-o,", "--into", "--sheet", "--at", "--place",
+              "stacked|right|below|sheets", "--ext", "--application", "none|builtin|calc",
+              "--max-pixels", "--quality", "--quiet", "-q,", "--help", "--version"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
         QVERIFY(versionText().startsWith(QStringLiteral("tamblor ")));
     }
@@ -207,7 +249,7 @@ private slots:
             return found;
         };
         const QSet<QString> inHelp = options(usageText());
-        QCOMPARE(inHelp.size(), 13);
+        QCOMPARE(inHelp.size(), 15);
         QCOMPARE(options(page.section(".SH OPTIONS", 1).section(".SH EXIT", 0, 0)), inHelp);
         for (const QString& option : inHelp) {
             if (option.startsWith("--") && option != "--version")

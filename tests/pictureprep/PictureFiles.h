@@ -78,7 +78,9 @@ inline QString saveImage(QImage image, const QString& path, const char* format, 
     QDir().mkpath(QFileInfo(path).path());
     setDpi(image, dpi);
     if (QByteArray(format) == "GIF") {
-        const QString source = path + ".source.png";
+        // Out of the picture's folder's file list.
+        const QString source = QFileInfo(path).path() + "/.sources/" + QFileInfo(path).fileName();
+        QDir().mkpath(QFileInfo(source).path());
         return image.save(source, "PNG") ? encode("convert", {source, path}, path) : QString();
     }
     return image.save(path, format) ? path : QString();
@@ -93,7 +95,7 @@ inline QByteArray checksum(const QString& path) {
 // A picture in one of the formats stored as a copy, from a PNG source: "heic", "avif", "webp"
 // (lossy without transparency, lossless with it).
 inline QString makeForeign(const QString& folder, const QString& name, const QImage& image) {
-    const QString source = saveImage(image, folder + "/source-" + name + ".png", "PNG");
+    const QString source = saveImage(image, folder + "/.sources/" + name + ".png", "PNG");
     const QString out = folder + "/" + name;
     const QString suffix = QFileInfo(name).suffix();
     if (suffix == "heic")
