@@ -5,11 +5,13 @@
 #include "engine/provider/UnavailableProvider.h"
 #include "engine/run/InsertRun.h"
 #include "picturelist/PictureListView.h"
+#include "pictureoptions/PictureOptionsSettings.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/ScriptedDesktopService.h"
 #include "platform/ScriptedDialogService.h"
 #include "platform/ScriptedMessageBoxService.h"
 #include "platform/ScriptedRandomSource.h"
+#include "sheets/model/SheetsApplication.h"
 #include "sheets/package/XlsxStorage.h"
 
 #include <QBuffer>
@@ -284,6 +286,44 @@ private slots:
         form->Form_Load();
         const QString page = app::homePage();
         QCOMPARE(m_desktop->openedUrls(), page.isEmpty() ? QStringList() : QStringList{page});
+    }
+
+    // The run reads the picture options from the settings store as it starts: smaller pictures
+    // switched on since the window opened count for the next run.
+    void aRunTakesSmallerPicturesFromTheSettingsAtItsStart_data() {
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("smaller pictures on") << true;
+        QTest::newRow("smaller pictures off, as by default") << false;
+    }
+    void aRunTakesSmallerPicturesFromTheSettingsAtItsStart() {
+        QFETCH(bool, smaller);
+        auto form = makeForm();
+        form->Form_Load();
+        QImage image(1200, 800, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * y) % 256, (x + y) % 256));
+        }
+        const QString path = m_programFolder->filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(image.save(path, "JPEG", 95));
+        form->ListView1->list().append(QStringList{path});
+        pictureoptions::PictureOptions options;
+        options.shrink = {smaller, 400, 80};
+        pictureoptions::writePictureOptions(*m_settings, options);
+        QTest::mouseClick(form->PushButton2, Qt::LeftButton);
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Done.")});
+        const auto pictures =
+            m_spreadsheets->newestModel()->activeWorkbook()->activeSheet()->pictures();
+        QCOMPARE(pictures.size(), 1);
+        const auto& picture = pictures.front();
+        QCOMPARE(picture->description(), QStringLiteral("photo.jpg"));
+        QCOMPARE(picture->width(), 900.0); // 1200 pixels at 96 per inch, either way
+        QCOMPARE(picture->height(), 600.0);
+        const qint64 original = QFileInfo(path).size();
+        if (smaller)
+            QVERIFY(picture->image()->size() < original / 2);
+        else
+            QCOMPARE(picture->image()->size(), original);
     }
 
     void aRunFromTheWindowShowsProgressAndRestsAfterwards() {
