@@ -66,8 +66,8 @@ QImage photo(int width, int height, int seed) {
             const float light = 110 + 55 * v + 90 * sky;
             const float shift = 30 * tint.at(x, y);
             const float noise = float(int(grain() % 13) - 6);
-            line[x] = qRgb(clampByte(light * red + shift + noise),
-                           clampByte(light * green + noise), clampByte(light * blue - shift + noise));
+            line[x] = qRgb(clampByte(light * red + shift + noise), clampByte(light * green + noise),
+                           clampByte(light * blue - shift + noise));
         }
     }
     image.setDotsPerMeterX(qRound(72 / 0.0254));
