@@ -1,4 +1,4 @@
-#include "ExifBlock.h"
+#include "pictureprep/ExifBlock.h"
 
 #include <QtEndian>
 #include <cmath>

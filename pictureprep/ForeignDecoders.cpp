@@ -1,4 +1,4 @@
-#include "ForeignDecoders.h"
+#include "pictureprep/ForeignDecoders.h"
 
 #include <QFile>
 #include <avif/avif.h>

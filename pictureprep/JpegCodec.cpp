@@ -1,6 +1,6 @@
-#include "JpegCodec.h"
+#include "pictureprep/JpegCodec.h"
 
-#include "ExifBlock.h"
+#include "pictureprep/ExifBlock.h"
 
 #include <csetjmp>
 #include <cstdio>

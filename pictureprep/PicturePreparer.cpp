@@ -1,9 +1,9 @@
-#include "PicturePreparer.h"
+#include "pictureprep/PicturePreparer.h"
 
-#include "ExifBlock.h"
-#include "ForeignDecoders.h"
-#include "JpegCodec.h"
-#include "SourceFormat.h"
+#include "pictureprep/ExifBlock.h"
+#include "pictureprep/ForeignDecoders.h"
+#include "pictureprep/JpegCodec.h"
+#include "pictureprep/SourceFormat.h"
 #include "sheets/model/ImageProbe.h"
 #include "sheets/model/ModelError.h"
 

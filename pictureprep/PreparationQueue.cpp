@@ -1,4 +1,4 @@
-#include "PreparationQueue.h"
+#include "pictureprep/PreparationQueue.h"
 
 namespace tamblor::pictureprep {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PicturePreparer.h"
+#include "pictureprep/PicturePreparer.h"
 
 #include <QStringList>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "SourceFormat.h"
+#include "pictureprep/SourceFormat.h"
 
 #include <QByteArrayList>
 #include <QByteArrayView>

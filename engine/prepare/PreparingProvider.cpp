@@ -1,4 +1,4 @@
-#include "PreparingProvider.h"
+#include "engine/prepare/PreparingProvider.h"
 
 #include "pictureprep/PreparationQueue.h"
 

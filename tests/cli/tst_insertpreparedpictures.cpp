@@ -1,4 +1,4 @@
-#include "CliFixture.h"
+#include "tests/cli/CliFixture.h"
 #include "tests/pictureprep/PictureFiles.h"
 #include "tests/sheets/package/ZipEntries.h"
 

@@ -1,8 +1,8 @@
-#include "PictureFiles.h"
 #include "pictureprep/ExifBlock.h"
 #include "pictureprep/JpegCodec.h"
 #include "pictureprep/PicturePreparer.h"
 #include "sheets/model/ImageProbe.h"
+#include "tests/pictureprep/PictureFiles.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

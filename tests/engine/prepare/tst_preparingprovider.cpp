@@ -78,7 +78,7 @@ private slots:
             engine::PreparingProvider provider(*m_inner, list,
                                                pictureoptions::ShrinkOptions{shrink, 1000, 85});
             ListWindow window(list);
-            engine::PushButton2_Click(window, provider, m_boxes);
+            engine::insertPictures(window, provider, m_boxes);
             for (const auto& picture :
                  m_inner->newestModel()->activeWorkbook()->activeSheet()->pictures()) {
                 names.append(picture->description());
