@@ -13,6 +13,7 @@
 #include "help/Help.h"
 #include "help/SampleFiles.h"
 #include "options/InsertOptions.h"
+#include "optionswindow/PictureOptionsDialog.h"
 #include "picturelist/AddAllImageFilesInFolder.h"
 #include "picturelist/AddImageFiles.h"
 #include "picturelist/DropFiles.h"
@@ -72,6 +73,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
     connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
     connect(PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
     connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
+    connect(PictureOptionsButton, &QPushButton::clicked, this, &Form1::PictureOptions_Click);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &Form1::stopRequested);
     m_pointer.setListener([this](MousePointer p) { showPointer(p); });
@@ -122,6 +124,9 @@ void Form1::createControls() {
                      twips(240, 300, 5655, 255));
     Option6 = option(Frame2, QStringLiteral("Import each image file to a separate sheet"),
                      twips(240, 650, 5775, 255));
+    // In the frame's free right-hand part, so every specified control keeps its place.
+    PictureOptionsButton =
+        button(Frame2, QStringLiteral("Picture Optio&ns..."), twips(6120, 270, 1560, 660));
 
     Frame1 = frame(QStringLiteral("Insert Location"), twips(120, 5340, 7800, 1800));
     Option2 = option(Frame1, QStringLiteral("Insert pictures on top of each other"),
@@ -261,6 +266,14 @@ int Form1::entryCount() {
 }
 QString Form1::entryText(int index) {
     return ListView1->list().text(index);
+}
+
+void Form1::PictureOptions_Click() {
+    auto* dialog = new optionswindow::PictureOptionsDialog(
+        {m_services.settings, m_services.boxes, m_services.calcInstalled()},
+        optionswindow::allOptionsPages(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void Form1::setBusy(bool busy) {

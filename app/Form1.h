@@ -56,6 +56,8 @@ struct Form1Services {
     std::function<void()> endProgram;
     // Folders that folder scans leave out: the desktop's Trash and cache.
     QStringList systemFolders = folderscan::SystemFolders::ofDesktop();
+    // Whether LibreOffice Calc is installed, so the options window offers it.
+    std::function<bool()> calcInstalled = [] { return false; };
 };
 
 // The main window. Handlers are thin: they call the procedures of the program's libraries.
@@ -77,6 +79,8 @@ public:
     void PushButton7_Click();
     void PushButton8_Click();
     void PushButton9_Click();
+    // Opens the "Picture Options" window.
+    void PictureOptions_Click();
     void ListView1_OLEDragDrop(const QStringList& paths);
     // Escape: asks a running insert to stop after its current picture, and a folder scan to end.
     void stopRequested();
@@ -98,6 +102,7 @@ public:
     QPushButton* PushButton7;
     QPushButton* PushButton8;
     QPushButton* PushButton9;
+    QPushButton* PictureOptionsButton;
     QGroupBox* Frame1;
     QGroupBox* Frame2;
     QRadioButton* Option1;

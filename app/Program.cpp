@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Form1.h"
-#include "engine/provider/ApplicationProviderFactory.h"
+#include "engine/provider/ChosenApplicationProvider.h"
 #include "platform/ClockRandomSource.h"
 #include "platform/QtDesktopService.h"
 #include "platform/QtDialogService.h"
@@ -33,10 +33,11 @@ namespace {
 
 Program::Program(const QString& programFolder) : m_services(std::make_unique<Services>()) {
     Services& s = *m_services;
-    s.spreadsheets = engine::makeApplicationProvider(s.settings, programFolder);
-    m_window = std::make_unique<Form1>(Form1Services{s.boxes, s.dialogs, s.desktop, s.random,
-                                                     s.settings, programFolder, *s.spreadsheets,
-                                                     [] { endProgramAtOnce(); }});
+    s.spreadsheets = engine::makeChosenApplicationProvider(s.settings, programFolder);
+    Form1Services services{s.boxes,    s.dialogs,     s.desktop,       s.random,
+                           s.settings, programFolder, *s.spreadsheets, [] { endProgramAtOnce(); }};
+    services.calcInstalled = engine::calcAvailable;
+    m_window = std::make_unique<Form1>(std::move(services));
     s.boxes.setParent(m_window.get());
     s.dialogs.setParent(m_window.get());
 }

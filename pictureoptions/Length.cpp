@@ -35,6 +35,10 @@ double Length::points() const {
     return value * infoOf(unit).points;
 }
 
+Length Length::in(LengthUnit other) const {
+    return other == unit ? *this : Length{points() / infoOf(other).points, other};
+}
+
 QString Length::text() const {
     return QString::number(value, 'g', 10) + QLatin1String(infoOf(unit).suffix);
 }

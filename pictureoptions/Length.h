@@ -16,6 +16,8 @@ struct Length {
     LengthUnit unit = LengthUnit::Point;
 
     double points() const;
+    // The same length in another unit.
+    Length in(LengthUnit other) const;
     // "6cm", "2.5in", "200px": the form parse() reads and the settings store keep.
     QString text() const;
     // A number followed by a unit suffix (cm, mm, in, pt, px; spaces allowed between), or a bare

@@ -116,11 +116,15 @@ PictureOptions readPictureOptions(SettingsStore& settings, const QLocale& locale
 }
 
 void writePictureOptions(SettingsStore& settings, const PictureOptions& options) {
+    settings.write(pictureOptionsValues(options));
+}
+
+QList<QPair<SettingKey, QString>> pictureOptionsValues(const PictureOptions& options) {
     const SizeOptions& size = options.size;
     const ShrinkOptions& shrink = options.shrink;
     const LayoutOptions& layout = options.layout;
     const MatchOptions& match = options.match;
-    settings.write({
+    return {
         {SettingKey::LengthUnit, unitSuffix(options.displayUnit)},
         {SettingKey::PictureSize, choiceText(kSizeModes, size.mode)},
         {SettingKey::PictureWidth, size.width.text()},
@@ -144,7 +148,7 @@ void writePictureOptions(SettingsStore& settings, const PictureOptions& options)
         {SettingKey::MatchNameColumn, match.nameColumn},
         {SettingKey::MatchFirstRow, QString::number(match.firstRow)},
         {SettingKey::MatchPictureColumn, match.pictureColumn},
-    });
+    };
 }
 
 } // namespace tamblor::pictureoptions

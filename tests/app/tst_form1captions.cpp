@@ -120,7 +120,7 @@ private slots:
 
     void everyPushButtonCaptionFits() {
         const auto buttons = m_form->findChildren<QPushButton*>();
-        QCOMPARE(buttons.size(), 9);
+        QCOMPARE(buttons.size(), 10);
         const QImage window = m_form->grab().toImage();
         const qreal ratio = window.devicePixelRatio();
         for (QPushButton* b : buttons) {
