@@ -13,6 +13,7 @@
 #include "platform/ScriptedMessageBoxService.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -114,6 +115,7 @@ private slots:
     void enterAndEscapeCloseTheWindow_data();
     void enterAndEscapeCloseTheWindow();
     void aWindowWithoutSomePagesLeavesThemOut();
+    void theWindowFollowsTheDesktopPalette();
 };
 
 void TestPictureOptionsDialog::eachControlStoresItsKeyAtOnce_data() {
@@ -473,6 +475,33 @@ void TestPictureOptionsDialog::aWindowWithoutSomePagesLeavesThemOut() {
     QVERIFY(m_dialog->page<SizePage>());
     QVERIFY(!m_dialog->page<LayoutPage>());
     QCOMPARE(m_dialog->tabs()->tabText(1), QStringLiteral("&Application"));
+}
+
+// No control sets colours of its own, so a dark desktop palette reaches every one of them.
+void TestPictureOptionsDialog::theWindowFollowsTheDesktopPalette() {
+    const QPalette before = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Base, QColor(0x10, 0x10, 0x10));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
+    QApplication::setPalette(dark);
+    openDialog();
+    // A refused text's explanation shows too, in the palette's own text colour.
+    type(m_dialog->page<LayoutPage>()->startCell, QStringLiteral("ZZZZ1"));
+    QList<QWidget*> widgets = m_dialog->findChildren<QWidget*>();
+    widgets.append(m_dialog.get());
+    for (QWidget* w : widgets) {
+        QVERIFY2(!w->testAttribute(Qt::WA_SetPalette), w->metaObject()->className());
+        QCOMPARE(w->palette().color(QPalette::WindowText), dark.color(QPalette::WindowText));
+        QCOMPARE(w->palette().color(QPalette::Base), dark.color(QPalette::Base));
+    }
+    const QString folder = qEnvironmentVariable("TAMBLOR_SCREENSHOTS");
+    if (!folder.isEmpty())
+        m_dialog->grab().save(folder + QStringLiteral("/options-dark.png"));
+    QApplication::setPalette(before);
 }
 
 QTEST_MAIN(TestPictureOptionsDialog)

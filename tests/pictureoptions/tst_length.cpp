@@ -52,6 +52,30 @@ private slots:
         }
     }
 
+    void aLengthInAnotherUnitKeepsItsSize_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("centimetres to inches")
+            << 5.08 << int(LengthUnit::Centimetre) << int(LengthUnit::Inch) << 2.0;
+        QTest::newRow("inches to pixels")
+            << 1.5 << int(LengthUnit::Inch) << int(LengthUnit::Pixel) << 144.0;
+        QTest::newRow("points to millimetres")
+            << 72.0 << int(LengthUnit::Point) << int(LengthUnit::Millimetre) << 25.4;
+        QTest::newRow("the same unit leaves the number")
+            << 3.3 << int(LengthUnit::Point) << int(LengthUnit::Point) << 3.3;
+    }
+    void aLengthInAnotherUnitKeepsItsSize() {
+        QFETCH(double, value);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(double, expected);
+        const Length converted = Length{value, LengthUnit(from)}.in(LengthUnit(to));
+        QCOMPARE(converted.unit, LengthUnit(to));
+        QVERIFY(qAbs(converted.value - expected) < 1e-9);
+    }
+
     void theLocaleChoosesInchesOnlyForTheUnitedStates() {
         QCOMPARE(defaultUnitFor(QLocale(QLocale::English, QLocale::UnitedStates)),
                  LengthUnit::Inch);
