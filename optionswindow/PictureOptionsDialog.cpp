@@ -7,6 +7,7 @@
 #include "optionswindow/SizePage.h"
 #include "optionswindow/UprightPage.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QScreen>
@@ -36,6 +37,13 @@ PictureOptionsDialog::PictureOptionsDialog(OptionsWindowServices services,
     close->setText(QStringLiteral("&Close"));
     close->setDefault(true);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // A control reached by its mnemonic on a page that scrolls is scrolled into sight, as one
+    // reached with Tab is.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (auto* scroll = now ? qobject_cast<QScrollArea*>(m_tabs->currentWidget()) : nullptr;
+            scroll && scroll->widget()->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(m_buttons);

@@ -134,6 +134,12 @@ void TestForm1PictureOptions::choicesMadeWithClicksAreThereWhenTheWindowOpensAga
     QTest::keyClicks(layout->startCell, QStringLiteral("b3"));
     clickOn(layout->cellPerPicture);
     clickOn(layout->captionRight);
+    // Alt+F, the mnemonic of the last control of the page: reached, and scrolled into sight
+    // where the page scrolls.
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(layout->tidySheetNames->isChecked());
+    QVERIFY(layout->tidySheetNames->hasFocus());
+    QTRY_VERIFY(!layout->tidySheetNames->visibleRegion().isEmpty());
     auto* shrink = dialog->page<optionswindow::ShrinkPage>();
     clickTab(dialog, tabOf(dialog, shrink));
     clickOn(shrink->shrink);
@@ -149,6 +155,7 @@ void TestForm1PictureOptions::choicesMadeWithClicksAreThereWhenTheWindowOpensAga
     QCOMPARE(layout->startCell->text(), QStringLiteral("B3"));
     QVERIFY(layout->cellPerPicture->isChecked());
     QVERIFY(layout->captionRight->isChecked());
+    QVERIFY(layout->tidySheetNames->isChecked());
     QVERIFY(dialog->page<optionswindow::ShrinkPage>()->shrink->isChecked());
     QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
     QTRY_VERIFY(m_form->findChild<PictureOptionsDialog*>() == nullptr);
@@ -163,6 +170,7 @@ void TestForm1PictureOptions::choicesMadeWithClicksAreThereWhenTheWindowOpensAga
     QCOMPARE(options.layout.startCell, QStringLiteral("B3"));
     QVERIFY(options.layout.cellPerPicture);
     QCOMPARE(options.layout.caption, pictureoptions::CaptionPlace::Right);
+    QVERIFY(options.layout.tidySheetNames);
     QVERIFY(options.shrink.enabled);
     QVERIFY(options.upright);
     QVERIFY(m_boxes.boxes().isEmpty());
