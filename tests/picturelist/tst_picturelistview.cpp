@@ -4,7 +4,9 @@
 #include "platform/ScriptedDesktopService.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -33,6 +35,10 @@ private slots:
     void dragsWithoutLocalFilesAreRefused();
     void dropHandsOnLocalFilesInOrderAfterwards();
     void columnHeadingAndListLook();
+    void theCountFollowsEveryChange();
+    void shortcutsSortAndRemoveRepeats_data();
+    void shortcutsSortAndRemoveRepeats();
+    void listCommandsDoNothingWhileBusy();
 
 private:
     QPoint centreOf(int index) const;
@@ -260,6 +266,70 @@ void TestPictureListView::columnHeadingAndListLook() {
              QStringLiteral("Drag and drop files here. Double-click item or press Delete to remove "
                             "it. Move | line to right and out of window to reveal full names."));
     QVERIFY(!m_view->dragEnabled());
+}
+
+void TestPictureListView::theCountFollowsEveryChange() {
+    m_view->addColumn(QStringLiteral("Image File(s)"));
+    QCOMPARE(m_view->countText(), QStringLiteral("4 files"));
+    m_view->list().append(QStringLiteral("/p/5.jpg"));
+    QCOMPARE(m_view->countText(), QStringLiteral("5 files"));
+    m_view->list().remove(1);
+    m_view->list().remove(1);
+    m_view->list().remove(1);
+    m_view->list().remove(1);
+    QCOMPARE(m_view->countText(), QStringLiteral("1 file"));
+    m_view->list().clear();
+    QCOMPARE(m_view->countText(), QStringLiteral("0 files"));
+    m_view->list().append(QStringList{"/a", "/a", "/b"});
+    QCOMPARE(m_view->countText(), QStringLiteral("3 files"));
+    m_view->runCommand(ListCommand::RemoveRepeats);
+    QCOMPARE(m_view->countText(), QStringLiteral("2 files"));
+    // Shown in the heading, right-aligned, and wide enough for its text.
+    auto* label = m_view->header()->findChild<QLabel*>();
+    QVERIFY(label && label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("2 files"));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+}
+
+void TestPictureListView::shortcutsSortAndRemoveRepeats_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("Ctrl+Alt+N sorts by name")
+        << int(Qt::Key_N)
+        << QStringList{"/p/img1.jpg", "/q/img2.jpg", "/p/img10.jpg", "/p/img10.jpg"};
+    QTest::newRow("Ctrl+Alt+D sorts by date taken")
+        << int(Qt::Key_D)
+        << QStringList{"/q/img2.jpg", "/p/img1.jpg", "/p/img10.jpg", "/p/img10.jpg"};
+    QTest::newRow("Ctrl+Alt+R removes repeats")
+        << int(Qt::Key_R) << QStringList{"/p/img10.jpg", "/q/img2.jpg", "/p/img1.jpg"};
+}
+
+void TestPictureListView::shortcutsSortAndRemoveRepeats() {
+    QFETCH(int, key);
+    QFETCH(QStringList, after);
+    m_view->list().replaceAll({"/p/img10.jpg", "/q/img2.jpg", "/p/img10.jpg", "/p/img1.jpg"});
+    // img2 oldest, then img1, then img10.
+    const QHash<QString, int> years{
+        {"/q/img2.jpg", 2001}, {"/p/img1.jpg", 2002}, {"/p/img10.jpg", 2003}};
+    m_view->setDateOf([&](const QString& path) { return QDateTime(QDate(years[path], 1, 1), {}); });
+    m_view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    m_view->setFocus();
+    QTest::keyClick(m_view.get(), Qt::Key(key), Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(m_view->list().texts(), after);
+}
+
+void TestPictureListView::listCommandsDoNothingWhileBusy() {
+    m_view->list().replaceAll({"/p/b.jpg", "/p/a.jpg", "/p/a.jpg"});
+    const QStringList before = m_view->list().texts();
+    m_pointer.setWindowPointer(MousePointer::Hourglass);
+    for (auto command :
+         {ListCommand::SortByName, ListCommand::SortByDateTaken, ListCommand::RemoveRepeats})
+        m_view->runCommand(command);
+    QCOMPARE(m_view->list().texts(), before);
+    m_pointer.setWindowPointer(MousePointer::Default);
+    m_view->runCommand(ListCommand::SortByName);
+    QCOMPARE(m_view->list().texts(), (QStringList{"/p/a.jpg", "/p/a.jpg", "/p/b.jpg"}));
 }
 
 QTEST_MAIN(TestPictureListView)
