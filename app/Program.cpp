@@ -1,8 +1,10 @@
 #include "app/Program.h"
 
 #include "app/Form1.h"
+#include "app/StartUp.h"
 #include "engine/provider/ApplicationProviderFactory.h"
 #include "platform/ClockRandomSource.h"
+#include "platform/DBusNotificationService.h"
 #include "platform/QtDesktopService.h"
 #include "platform/QtDialogService.h"
 #include "platform/QtMessageBoxService.h"
@@ -20,6 +22,8 @@ struct Program::Services {
     platform::ClockRandomSource random;
     platform::QtSettingsStore settings{platform::QtSettingsStore::defaultFilePath()};
     std::unique_ptr<engine::ApplicationProvider> spreadsheets;
+    platform::DBusNotificationService notifications{QDBusConnection::sessionBus(),
+                                                    QLatin1String(kProductName)};
 };
 
 namespace {
@@ -34,9 +38,10 @@ namespace {
 Program::Program(const QString& programFolder) : m_services(std::make_unique<Services>()) {
     Services& s = *m_services;
     s.spreadsheets = engine::makeApplicationProvider(s.settings, programFolder);
-    m_window = std::make_unique<Form1>(Form1Services{s.boxes, s.dialogs, s.desktop, s.random,
-                                                     s.settings, programFolder, *s.spreadsheets,
-                                                     [] { endProgramAtOnce(); }});
+    Form1Services services{s.boxes,    s.dialogs,     s.desktop,       s.random,
+                           s.settings, programFolder, *s.spreadsheets, [] { endProgramAtOnce(); }};
+    services.notifications = &s.notifications;
+    m_window = std::make_unique<Form1>(std::move(services));
     s.boxes.setParent(m_window.get());
     s.dialogs.setParent(m_window.get());
 }
