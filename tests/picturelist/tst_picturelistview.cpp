@@ -4,14 +4,17 @@
 #include "platform/ScriptedDesktopService.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 using namespace tamblor::picturelist;
@@ -39,6 +42,8 @@ private slots:
     void shortcutsSortAndRemoveRepeats_data();
     void shortcutsSortAndRemoveRepeats();
     void listCommandsDoNothingWhileBusy();
+    void theContextMenuOffersTheCommandsUnlessBusy_data();
+    void theContextMenuOffersTheCommandsUnlessBusy();
 
 private:
     QPoint centreOf(int index) const;
@@ -330,6 +335,36 @@ void TestPictureListView::listCommandsDoNothingWhileBusy() {
     m_pointer.setWindowPointer(MousePointer::Default);
     m_view->runCommand(ListCommand::SortByName);
     QCOMPARE(m_view->list().texts(), (QStringList{"/p/a.jpg", "/p/a.jpg", "/p/b.jpg"}));
+}
+
+void TestPictureListView::theContextMenuOffersTheCommandsUnlessBusy_data() {
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("at rest: every command can be chosen") << false;
+    QTest::newRow("busy: every command is grey") << true;
+}
+
+void TestPictureListView::theContextMenuOffersTheCommandsUnlessBusy() {
+    QFETCH(bool, busy);
+    m_pointer.setWindowPointer(busy ? MousePointer::Hourglass : MousePointer::Default);
+    QStringList shown;
+    QList<bool> enabled;
+    QTimer::singleShot(0, this, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction* a : menu->actions()) {
+            shown << a->text() + QLatin1Char('\t') + a->shortcut().toString();
+            enabled << a->isEnabled();
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, centreOf(1),
+                            m_view->viewport()->mapToGlobal(centreOf(1)));
+    QApplication::sendEvent(m_view->viewport(), &event);
+    QCOMPARE(shown, (QStringList{"Sort by &Name\tCtrl+Alt+N", "Sort by &Date Taken\tCtrl+Alt+D",
+                                 "&Remove Repeated Entries\tCtrl+Alt+R"}));
+    QCOMPARE(enabled, QList<bool>(3, !busy));
+    // After the menu, the shortcuts answer again once the list is at rest.
+    QVERIFY(m_view->commandAction(ListCommand::SortByName)->isEnabled());
 }
 
 QTEST_MAIN(TestPictureListView)
