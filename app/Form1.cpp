@@ -369,8 +369,8 @@ void Form1::connectPictureList() {
     for (QPushButton* b : {PushButton1, PushButton2, PushButton3, PushButton4, PushButton5,
                            PushButton6, PushButton7, PushButton8, PushButton9})
         policy->watchPushButton(b);
-    for (QWidget* w : std::initializer_list<QWidget*>{this, Frame1, Frame2, Option1, Option2,
-                                                      Option3, Option4, Option5, Option6})
+    for (QWidget* w : std::initializer_list<QWidget*>{this, m_contents, Frame1, Frame2, Option1,
+                                                      Option2, Option3, Option4, Option5, Option6})
         policy->watchBackground(w);
 }
 
