@@ -1,5 +1,6 @@
 #include "picturelist/ExifDate.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,8 +11,6 @@ namespace {
 constexpr quint16 kExifIfdPointer = 0x8769;
 constexpr quint16 kDateTimeOriginal = 0x9003;
 constexpr quint16 kAscii = 2;
-// Exif lives in the first segments; reading more would only cost time on large photos.
-constexpr qint64 kReadLimit = 256 * 1024;
 
 // A TIFF structure (the body of an Exif segment or a whole TIFF file) read with its byte order.
 class TiffReader {
@@ -97,40 +96,58 @@ std::optional<QDateTime> fromTiff(const QByteArray& tiff) {
 }
 
 // The body of the JPEG's Exif APP1 segment; empty when there is none before the image data.
-QByteArray exifSegment(const QByteArray& jpeg) {
-    const auto byte = [&](qsizetype at) { return uchar(jpeg.at(at)); };
-    qsizetype at = 2;
-    while (at + 4 <= jpeg.size()) {
-        if (byte(at) != 0xFF)
+// Walks the segments by their lengths, reading only the Exif segment itself: a photo's other
+// data is never read.
+QByteArray exifSegment(QIODevice& jpeg) {
+    const QByteArray start = jpeg.read(2);
+    if (start != QByteArray("\xFF\xD8", 2))
+        return {};
+    for (;;) {
+        const QByteArray head = jpeg.read(4);
+        if (head.size() < 4 || uchar(head[0]) != 0xFF)
             return {};
-        const uchar marker = byte(at + 1);
+        const uchar marker = uchar(head[1]);
         // Start of scan or end of image: no metadata follows.
         if (marker == 0xDA || marker == 0xD9)
             return {};
-        const int length = byte(at + 2) << 8 | byte(at + 3);
+        const int length = uchar(head[2]) << 8 | uchar(head[3]);
         if (length < 2)
             return {};
-        const QByteArray body = jpeg.mid(at + 4, length - 2);
-        if (marker == 0xE1 && body.startsWith(QByteArray("Exif\0\0", 6)))
-            return body.mid(6);
-        at += 2 + length;
+        if (marker == 0xE1) {
+            const QByteArray body = jpeg.read(length - 2);
+            if (body.startsWith(QByteArray("Exif\0\0", 6)))
+                return body.mid(6);
+        } else if (!jpeg.seek(jpeg.pos() + length - 2)) {
+            return {};
+        }
     }
-    return {};
+}
+
+// A TIFF file's directories may lie anywhere; the first part of the file holds them in
+// practice.
+constexpr qint64 kTiffReadLimit = 256 * 1024;
+
+std::optional<QDateTime> fromDevice(QIODevice& device) {
+    const QByteArray magic = device.peek(2);
+    if (magic == QByteArray("\xFF\xD8", 2))
+        return fromTiff(exifSegment(device));
+    return fromTiff(device.read(kTiffReadLimit));
 }
 
 } // namespace
 
 std::optional<QDateTime> exifDateTimeOriginal(const QByteArray& fileStart) {
-    if (fileStart.startsWith("\xFF\xD8"))
-        return fromTiff(exifSegment(fileStart));
-    return fromTiff(fileStart);
+    QBuffer buffer;
+    buffer.setData(fileStart);
+    buffer.open(QIODevice::ReadOnly);
+    return fromDevice(buffer);
 }
 
 std::optional<QDateTime> exifDateTimeOriginal(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return exifDateTimeOriginal(file.read(kReadLimit));
+    return fromDevice(file);
 }
 
 QDateTime dateTaken(const QString& path) {

@@ -12,7 +12,8 @@ namespace tamblor::picturelist {
 // are malformed; every offset is checked against the bytes at hand.
 std::optional<QDateTime> exifDateTimeOriginal(const QByteArray& fileStart);
 
-// The same from a file, reading only its first segments.
+// The same from a file: of a JPEG only the segment headers before the Exif segment and that
+// segment are read.
 std::optional<QDateTime> exifDateTimeOriginal(const QString& path);
 
 // The date a picture was taken, as "sort by date taken" orders the list: its Exif

@@ -59,6 +59,15 @@ QByteArray jpegWith(const QByteArray& tiff) {
     return jpeg.left(2) + app1 + jpeg.mid(2);
 }
 
+// The JPEG with a segment of the given marker and body length put in before its others.
+QByteArray withSegmentFirst(const QByteArray& jpeg, uchar marker, int bodyLength) {
+    QByteArray segment("\xFF", 1);
+    segment.append(char(marker));
+    segment.append(char((bodyLength + 2) >> 8)).append(char((bodyLength + 2) & 0xFF));
+    segment.append(QByteArray(bodyLength, 'p'));
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
 } // namespace
 
 class TestExifDate : public QObject {
@@ -84,6 +93,11 @@ private slots:
             << jpegWith(tiffWithDate(true, "2021:06:30 17:04:59")) << when;
         QTest::newRow("a JPEG with big-endian Exif")
             << jpegWith(tiffWithDate(false, "2021:06:30 17:04:59")) << when;
+        QTest::newRow("Exif after a large colour profile segment")
+            << withSegmentFirst(jpegWith(tiffWithDate(true, "2021:06:30 17:04:59")), 0xE2, 60'000)
+            << when;
+        QTest::newRow("a segment longer than the file is none")
+            << jpegWith({}).left(2) + QByteArray("\xFF\xE2\xFF\xF0", 4) << QDateTime();
         QTest::newRow("a TIFF file") << tiffWithDate(false, "2021:06:30 17:04:59") << when;
         QTest::newRow("a JPEG without Exif has none") << jpegWith({}) << QDateTime();
         QTest::newRow("a date of blanks, as cameras without a clock write, is none")
