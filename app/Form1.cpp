@@ -1,9 +1,13 @@
 #include "app/Form1.h"
 
+#include "app/BorderTitleStyle.h"
 #include "app/CaptionProgressBar.h"
+#include "app/LayoutWidget.h"
+#include "app/Mnemonics.h"
 #include "app/PointerPolicy.h"
 #include "app/Skin.h"
 #include "app/StartUp.h"
+#include "app/WindowPlacement.h"
 #include "app/WrappingPushButton.h"
 #include "engine/IsInstalled.h"
 #include "engine/SpreadsheetApplication.h"
@@ -22,6 +26,7 @@
 #include "pictureoptions/PictureOptionsSettings.h"
 #include "platform/FileFound.h"
 #include "platform/MessageBoxService.h"
+#include "platform/SettingsWriteError.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -32,7 +37,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWindow>
 
 namespace tamblor::app {
 
@@ -45,26 +55,23 @@ QRect twips(int left, int top, int width, int height) {
     return QRect(left / 15, top / 15, width / 15, height / 15);
 }
 
-void paintWhite(QWidget* widget) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    widget->setPalette(palette);
-    // Buttons fill with the button colour unless told to use the window's.
-    widget->setBackgroundRole(QPalette::Window);
-    widget->setAutoFillBackground(true);
-}
-
-// An option's background is its frame's: the style draws a frame's inside in a shade of the
-// frame's colour, so an option filling its own rectangle would stand out as a box behind its
-// caption.
-void paintWhiteWithoutFill(QWidget* widget) {
-    paintWhite(widget);
-    widget->setAutoFillBackground(false);
-}
+// How the controls follow a window made larger: the list takes the extra room, the buttons
+// beside it keep to its right, and everything below it moves down and widens.
+constexpr Growth kList{0, 0, 1, 1};
+constexpr Growth kBesideList{1, 0, 0, 0};
+constexpr Growth kAcrossTop{0, 0, 1, 0};
+constexpr Growth kAcrossBelow{0, 1, 1, 0};
+constexpr Growth kLeftHalfBelow{0, 1, 0.5, 0};
+constexpr Growth kRightHalfBelow{0.5, 1, 0.5, 0};
 } // namespace
 
 Form1::Form1(Form1Services services, QWidget* parent)
-    : QWidget(parent), m_services(std::move(services)) {
+    : QWidget(parent), m_services(std::move(services)),
+      m_layout(QSize((120 + 7800 + 120) / 15, (7785 + 405 + 120) / 15)),
+      m_runEndNotice(m_services.notifications, m_services.longRun, [] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+              std::chrono::steady_clock::now().time_since_epoch());
+      }) {
     createControls();
     m_options = std::make_unique<options::InsertOptions>(
         options::OptionControls{Option1, Option2, Option3, Option4, Option5, Option6, Text1,
@@ -80,71 +87,101 @@ Form1::Form1(Form1Services services, QWidget* parent)
     connectPictureList();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The controls go before the frames' style that draws them.
+    delete m_scroll;
+}
+
+void Form1::createScrolledContents() {
+    // On a small screen or at a large scale the window may be smaller than its first size: the
+    // controls then keep their places and the window scrolls.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_contents = new LayoutWidget(m_layout);
+    m_contents->setMinimumSize(m_layout.firstSize());
+    m_scroll->setWidget(m_contents);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_scroll);
+    resize(m_layout.firstSize());
+}
 
 void Form1::createControls() {
-    setFixedSize(QSize((120 + 7800 + 120) / 15, (7785 + 405 + 120) / 15));
+    createScrolledContents();
     setFont(QFont(QStringLiteral("Arial"), 8));
-    paintWhite(this);
+    // The window, its frames and options paint nothing of their own: they show the desktop
+    // palette, light or dark, as the style draws it.
+    QWidget* const window = m_contents;
+    m_frameStyle = std::make_unique<BorderTitleStyle>();
 
-    const auto button = [this](QWidget* parent, const QString& text, QRect geometry) {
-        auto* b = new WrappingPushButton(text, parent);
-        b->setGeometry(geometry);
-        b->setFont(QFont(QStringLiteral("Arial"), 8));
-        return b;
+    const auto inLayout = [](WindowLayout& layout) {
+        return [&layout](QWidget* parent, const QString& text, QRect geometry, Growth growth) {
+            auto* b = new WrappingPushButton(text, parent);
+            layout.add(b, geometry, growth);
+            b->setFont(QFont(QStringLiteral("Arial"), 8));
+            return b;
+        };
     };
+    const auto button = inLayout(m_layout);
     const auto option = [](QWidget* frame, const QString& text, QRect geometry) {
         auto* o = new QRadioButton(text, frame);
         o->setGeometry(geometry);
-        paintWhiteWithoutFill(o);
         return o;
     };
-    const auto frame = [this](const QString& title, QRect geometry) {
-        auto* f = new QGroupBox(title, this);
-        f->setGeometry(geometry);
-        paintWhite(f);
+    const auto frame = [this, window](const QString& title, QRect geometry) {
+        auto* f = new QGroupBox(title, window);
+        m_layout.add(f, geometry, kAcrossBelow);
+        f->setStyle(m_frameStyle.get());
         return f;
     };
 
-    PushButton7 = button(this, QStringLiteral("Help"), twips(120, 120, 7800, 405));
+    PushButton7 = button(window, QStringLiteral("&Help"), twips(120, 120, 7800, 405), kAcrossTop);
     ListView1 = new picturelist::PictureListView(m_pointer, m_services.desktop,
-                                                 m_services.programFolder, this);
-    ListView1->setGeometry(twips(120, 630, 6840, 2535));
-    PushButton5 = button(this, QStringLiteral("Move Up"), twips(7080, 630, 840, 1200));
-    PushButton6 = button(this, QStringLiteral("Move Down"), twips(7080, 1950, 840, 1200));
-    PushButton1 = button(this, QStringLiteral("Add Image File(s)"), twips(120, 3270, 3840, 405));
-    PushButton4 = button(this, QStringLiteral("Add All Image File(s) In Folder"),
-                         twips(4080, 3270, 3840, 405));
-    PushButton8 = button(this, QStringLiteral("Clear List"), twips(120, 3780, 3840, 405));
-    PushButton9 =
-        button(this, QStringLiteral("Load Sample/Example Files"), twips(4080, 3780, 3840, 405));
+                                                 m_services.programFolder, window);
+    m_layout.add(ListView1, twips(120, 630, 6840, 2535), kList);
+    PushButton5 =
+        button(window, QStringLiteral("Move &Up"), twips(7080, 630, 840, 1200), kBesideList);
+    PushButton6 =
+        button(window, QStringLiteral("Move &Down"), twips(7080, 1950, 840, 1200), kBesideList);
+    PushButton1 = button(window, QStringLiteral("&Add Image File(s)"), twips(120, 3270, 3840, 405),
+                         kLeftHalfBelow);
+    PushButton4 = button(window, QStringLiteral("Add All Image File(s) In &Folder"),
+                         twips(4080, 3270, 3840, 405), kRightHalfBelow);
+    PushButton8 =
+        button(window, QStringLiteral("&Clear List"), twips(120, 3780, 3840, 405), kLeftHalfBelow);
+    PushButton9 = button(window, QStringLiteral("Load Sample/E&xample Files"),
+                         twips(4080, 3780, 3840, 405), kRightHalfBelow);
 
     Frame2 = frame(QStringLiteral("Import Options"), twips(120, 4260, 7800, 1020));
-    Option5 = option(Frame2, QStringLiteral("Import all pictures to one sheet"),
+    Option5 = option(Frame2, QStringLiteral("Import all pictures to &one sheet"),
                      twips(240, 300, 5655, 255));
-    Option6 = option(Frame2, QStringLiteral("Import each image file to a separate sheet"),
+    Option6 = option(Frame2, QStringLiteral("Import each image file to a se&parate sheet"),
                      twips(240, 650, 5775, 255));
     // In the frame's free right-hand part, so every specified control keeps its place.
     PictureOptionsButton =
         button(Frame2, QStringLiteral("Picture Optio&ns..."), twips(6120, 270, 1560, 660));
 
     Frame1 = frame(QStringLiteral("Insert Location"), twips(120, 5340, 7800, 1800));
-    Option2 = option(Frame1, QStringLiteral("Insert pictures on top of each other"),
+    Option2 = option(Frame1, QStringLiteral("Insert pictures on &top of each other"),
                      twips(240, 300, 5655, 255));
-    Option1 = option(Frame1, QStringLiteral("Insert pictures to the right of each other"),
+    Option1 = option(Frame1, QStringLiteral("Insert pictures to the &right of each other"),
                      twips(240, 650, 5775, 255));
-    Option3 = option(Frame1, QStringLiteral("Insert pictures below each other"),
+    Option3 = option(Frame1, QStringLiteral("Insert pictures &below each other"),
                      twips(240, 1000, 5775, 255));
-    Option4 = option(Frame1, QStringLiteral("Insert images into this file:"),
+    Option4 = option(Frame1, QStringLiteral("Insert images &into this file:"),
                      twips(240, 1350, 2655, 255));
     Text1 = new QLineEdit(Frame1);
-    Text1->setGeometry(twips(2880, 1305, 3735, 345));
-    PushButton3 = button(Frame1, QStringLiteral("..."), twips(6720, 1305, 720, 345));
+    m_frameLayout = std::make_unique<WindowLayout>(twips(120, 5340, 7800, 1800).size());
+    m_frameLayout->add(Text1, twips(2880, 1305, 3735, 345), kAcrossTop);
+    PushButton3 = inLayout(*m_frameLayout)(Frame1, QStringLiteral("&..."),
+                                           twips(6720, 1305, 720, 345), kBesideList);
+    Frame1->installEventFilter(this);
 
-    PushButton2 =
-        button(this, QStringLiteral("Start Inserting Images"), twips(120, 7260, 7800, 405));
-    ProgressBar1 = new CaptionProgressBar(this);
-    ProgressBar1->setGeometry(twips(120, 7785, 7800, 405));
+    PushButton2 = button(window, QStringLiteral("&Start Inserting Images"),
+                         twips(120, 7260, 7800, 405), kAcrossBelow);
+    ProgressBar1 = new CaptionProgressBar(window);
+    m_layout.add(ProgressBar1, twips(120, 7785, 7800, 405), kAcrossBelow);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(true);
@@ -154,6 +191,13 @@ void Form1::createControls() {
     // The layout's selection, set before any behaviour is connected.
     Option2->setChecked(true);
     Option5->setChecked(true);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // Inside the wider "Insert Location" frame, the target's box widens and its button follows.
+    if (watched == Frame1 && event->type() == QEvent::Resize)
+        m_frameLayout->apply(Frame1->size());
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::restoreOption(QRadioButton* option, SettingKey key) {
@@ -196,10 +240,23 @@ void Form1::Form_Load() {
     else
         g.line(148, [&] { PushButton3->setEnabled(false); });
     g.line(150, [&] { m_options->setTargetText(m_services.settings.read(SettingKey::Text1)); });
+    restorePlacement();
     g.line(152, [&] {
         if (!engine::CheckExcelInstalled(m_services.spreadsheets, m_services.boxes))
             m_services.endProgram();
     });
+}
+
+void Form1::restorePlacement() {
+    const QRect available = screen()->availableGeometry();
+    const QString stored = m_services.settings.read(SettingKey::WindowPlacement);
+    if (const auto placed = restoredPlacement(stored, available, minimumSizeHint())) {
+        move(placed->topLeft());
+        resize(placed->size());
+        return;
+    }
+    resize(openingSize(m_layout.firstSize(), available.size(),
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
 }
 
 namespace {
@@ -277,14 +334,27 @@ void Form1::PictureOptions_Click() {
 }
 
 void Form1::setBusy(bool busy) {
+    keepAboveOtherWindows(busy);
+    if (busy)
+        m_runEndNotice.runStarted();
+    else
+        m_runEndNotice.runEnded(isActiveWindow());
     if (busy) {
         if (m_startCaption.isEmpty())
             m_startCaption = PushButton2->text();
-        PushButton2->setText(QStringLiteral("Stop"));
+        PushButton2->setText(QStringLiteral("&Stop"));
     } else if (!m_startCaption.isEmpty()) {
         PushButton2->setText(m_startCaption);
     }
     m_pointer.setWindowPointer(busy ? MousePointer::Hourglass : MousePointer::Default);
+}
+
+void Form1::keepAboveOtherWindows(bool above) {
+    // The run's application opens its window over this one; the progress and the Stop button
+    // stay in sight above it for the run. Set on the native window, so the window manager
+    // changes its layer without the window being hidden and shown again.
+    if (QWindow* window = windowHandle())
+        window->setFlag(Qt::WindowStaysOnTopHint, above);
 }
 
 void Form1::setProgressValue(double percent) {
@@ -312,8 +382,8 @@ void Form1::connectPictureList() {
     for (QPushButton* b : {PushButton1, PushButton2, PushButton3, PushButton4, PushButton5,
                            PushButton6, PushButton7, PushButton8, PushButton9})
         policy->watchPushButton(b);
-    for (QWidget* w : std::initializer_list<QWidget*>{this, Frame1, Frame2, Option1, Option2,
-                                                      Option3, Option4, Option5, Option6})
+    for (QWidget* w : std::initializer_list<QWidget*>{this, m_contents, Frame1, Frame2, Option1,
+                                                      Option2, Option3, Option4, Option5, Option6})
         policy->watchBackground(w);
 }
 
@@ -371,7 +441,12 @@ void Form1::showPointer(MousePointer pointer) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    // Every setting is already saved; a running insert or scan is abandoned.
+    // Every other setting is already saved; a running insert or scan is abandoned.
+    try {
+        m_services.settings.write(SettingKey::WindowPlacement, placementText(QRect(pos(), size())));
+    } catch (const platform::SettingsWriteError&) {
+        // The window still closes; it opens at its first place next time.
+    }
     event->accept();
     m_services.endProgram();
 }

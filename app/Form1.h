@@ -5,10 +5,13 @@
 #include <QWidget>
 
 #include "app/PointerState.h"
+#include "app/RunEndNotice.h"
+#include "app/WindowLayout.h"
 #include "engine/run/RunWindow.h"
 #include "folderscan/SystemFolders.h"
 #include "platform/SettingsStore.h"
 #include "platform/StopRequest.h"
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,9 +20,11 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 
 namespace tamblor::platform {
 class DesktopService;
+class NotificationService;
 class DialogService;
 class MessageBoxService;
 class RandomSource;
@@ -39,6 +44,7 @@ class PictureListView;
 
 namespace tamblor::app {
 
+class BorderTitleStyle;
 class CaptionProgressBar;
 
 // What the main window works with; main() wires the real services, tests scripted ones.
@@ -58,6 +64,10 @@ struct Form1Services {
     QStringList systemFolders = folderscan::SystemFolders::ofDesktop();
     // Whether LibreOffice Calc is installed, so the options window offers it.
     std::function<bool()> calcInstalled = [] { return false; };
+    // Says that a long run ended while the window was not active; none: nothing is said.
+    platform::NotificationService* notifications = nullptr;
+    // How long a run must take to be worth a notification.
+    std::chrono::milliseconds longRun = std::chrono::seconds(10);
 };
 
 // The main window. Handlers are thin: they call the procedures of the program's libraries.
@@ -117,6 +127,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What an insert run reads and shows.
@@ -133,11 +144,21 @@ private:
     void yield() override;
 
     void showPointer(MousePointer pointer);
+    void keepAboveOtherWindows(bool above);
     void connectPictureList();
     void createControls();
+    void createScrolledContents();
+    // The size and position of the last close, or the first size fitted to the screen.
+    void restorePlacement();
     void restoreOption(QRadioButton* option, platform::SettingKey key);
 
     Form1Services m_services;
+    // The controls at their first places, and how they follow a larger window.
+    WindowLayout m_layout;
+    std::unique_ptr<WindowLayout> m_frameLayout;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_contents = nullptr;
+    std::unique_ptr<BorderTitleStyle> m_frameStyle;
     PointerState m_pointer;
     double m_progressValue = 0;
     std::unique_ptr<options::InsertOptions> m_options;
@@ -148,6 +169,7 @@ private:
     platform::StopRequest m_scanStop;
     bool m_scanning = false;
     QString m_startCaption;
+    RunEndNotice m_runEndNotice;
 };
 
 } // namespace tamblor::app

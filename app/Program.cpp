@@ -1,8 +1,10 @@
 #include "app/Program.h"
 
 #include "app/Form1.h"
+#include "app/StartUp.h"
 #include "engine/provider/ChosenApplicationProvider.h"
 #include "platform/ClockRandomSource.h"
+#include "platform/DBusNotificationService.h"
 #include "platform/QtDesktopService.h"
 #include "platform/QtDialogService.h"
 #include "platform/QtMessageBoxService.h"
@@ -20,6 +22,8 @@ struct Program::Services {
     platform::ClockRandomSource random;
     platform::QtSettingsStore settings{platform::QtSettingsStore::defaultFilePath()};
     std::unique_ptr<engine::ApplicationProvider> spreadsheets;
+    platform::DBusNotificationService notifications{QDBusConnection::sessionBus(),
+                                                    QLatin1String(kProductName)};
 };
 
 namespace {
@@ -37,6 +41,7 @@ Program::Program(const QString& programFolder) : m_services(std::make_unique<Ser
     Form1Services services{s.boxes,    s.dialogs,     s.desktop,       s.random,
                            s.settings, programFolder, *s.spreadsheets, [] { endProgramAtOnce(); }};
     services.calcInstalled = engine::calcAvailable;
+    services.notifications = &s.notifications;
     m_window = std::make_unique<Form1>(std::move(services));
     s.boxes.setParent(m_window.get());
     s.dialogs.setParent(m_window.get());

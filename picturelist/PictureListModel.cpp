@@ -57,6 +57,12 @@ void PictureListModel::clear() {
     endResetModel();
 }
 
+void PictureListModel::replaceAll(const QStringList& texts) {
+    beginResetModel();
+    m_texts = texts;
+    endResetModel();
+}
+
 void PictureListModel::setHeading(const QString& heading) {
     m_heading = heading;
     emit headerDataChanged(Qt::Horizontal, 0, 0);

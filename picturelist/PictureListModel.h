@@ -22,6 +22,8 @@ public:
     void insert(int index, const QString& text);
     void remove(int index);
     void clear();
+    // Every entry at once, in the given order: one notification for a sort of the whole list.
+    void replaceAll(const QStringList& texts);
     const QStringList& texts() const { return m_texts; }
 
     // The heading of the one column.

@@ -1,6 +1,12 @@
 #include "picturelist/PictureListView.h"
 
+#include "picturelist/ExifDate.h"
 #include "platform/DesktopService.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -48,6 +54,75 @@ PictureListView::PictureListView(WindowPointer& pointer, platform::DesktopServic
     listFont.setBold(true);
     setFont(listFont);
     setToolTip(QString::fromLatin1(kToolTip));
+
+    m_dateOf = [](const QString& path) { return dateTaken(path); };
+    addCommand(ListCommand::SortByName, QStringLiteral("Sort by &Name"),
+               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    addCommand(ListCommand::SortByDateTaken, QStringLiteral("Sort by &Date Taken"),
+               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
+    addCommand(ListCommand::RemoveRepeats, QStringLiteral("&Remove Repeated Entries"),
+               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+
+    m_count = new QLabel(header());
+    m_count->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_count->setFont(QFont(QStringLiteral("Arial"), 8));
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&m_list, signal, this, &PictureListView::showCount);
+    connect(&m_list, &QAbstractItemModel::modelReset, this, &PictureListView::showCount);
+    showCount();
+}
+
+void PictureListView::addCommand(ListCommand command, const QString& text,
+                                 const QKeySequence& keys) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+    addAction(action);
+    m_commands.append({command, action});
+}
+
+QAction* PictureListView::commandAction(ListCommand command) const {
+    for (const auto& [c, action] : m_commands) {
+        if (c == command)
+            return action;
+    }
+    return nullptr;
+}
+
+void PictureListView::runCommand(ListCommand command) {
+    if (m_pointer.busy() || m_list.count() == 0)
+        return;
+    const QStringList changed = applyListCommand(command, m_list.texts(), m_dateOf);
+    if (changed != m_list.texts())
+        m_list.replaceAll(changed);
+}
+
+void PictureListView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    for (const auto& [command, action] : m_commands) {
+        action->setEnabled(!m_pointer.busy() && m_list.count() > 0);
+        menu.addAction(action);
+    }
+    menu.exec(event->globalPos());
+    for (const auto& entry : m_commands)
+        entry.second->setEnabled(true);
+}
+
+QString PictureListView::countText() const {
+    return m_count->text();
+}
+
+void PictureListView::showCount() {
+    m_count->setText(entryCountText(m_list.count()));
+}
+
+void PictureListView::updateGeometries() {
+    QTreeView::updateGeometries();
+    // Inside the heading, clear of its right edge; called first while the view is being built.
+    if (m_count)
+        m_count->setGeometry(header()->rect().adjusted(0, 0, -4, 0));
 }
 
 void PictureListView::addColumn(const QString& heading) {

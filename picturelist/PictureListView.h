@@ -1,12 +1,15 @@
 #pragma once
 
 #include "picturelist/DragReorder.h"
+#include "picturelist/ListCommands.h"
 #include "picturelist/PictureListModel.h"
 #include "picturelist/WindowPointer.h"
 
 #include <QPixmap>
 #include <QTreeView>
 
+class QAction;
+class QLabel;
 class QMimeData;
 
 namespace tamblor::platform {
@@ -38,6 +41,14 @@ public:
     void focusList();
     // Removes the selected item unless busy; the Delete key and double-click do this.
     void removeSelected();
+    // Sorts the list or removes its repeats, unless busy; the context menu and its shortcuts
+    // do this.
+    void runCommand(ListCommand command);
+    QAction* commandAction(ListCommand command) const;
+    // How the dates of "Sort by Date Taken" are read; Exif, else the file time, by default.
+    void setDateOf(DateOf dateOf) { m_dateOf = std::move(dateOf); }
+    // The count of entries shown in the list's heading.
+    QString countText() const;
 
     int mousePointer() const { return static_cast<int>(m_listPointer); }
     // Shows the pointer that fits now: the hourglass while the window is busy, else the list's.
@@ -60,9 +71,13 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void itemClick();
+    void addCommand(ListCommand command, const QString& text, const QKeySequence& keys);
+    void showCount();
     void setListPointer(MousePointer pointer);
     int pointerRow() const;
 
@@ -73,6 +88,10 @@ private:
     DragReorder m_drag;
     MousePointer m_listPointer = MousePointer::Default;
     QPixmap m_dragPicture;
+    QList<QPair<ListCommand, QAction*>> m_commands;
+    DateOf m_dateOf;
+    // Sits at the right end of the heading, where long paths are rarely read.
+    QLabel* m_count = nullptr;
 };
 
 } // namespace tamblor::picturelist

@@ -5,7 +5,7 @@
 namespace tamblor::platform {
 
 namespace {
-constexpr std::array<SettingInfo, 34> kSettings{{
+constexpr std::array<SettingInfo, 35> kSettings{{
     {SettingKey::Option1, "Option1", "0"},
     {SettingKey::Option2, "Option2", "1"},
     {SettingKey::Option3, "Option3", "0"},
@@ -43,6 +43,8 @@ constexpr std::array<SettingInfo, 34> kSettings{{
     {SettingKey::MatchFirstRow, "MatchFirstRow", "2"},
     {SettingKey::MatchPictureColumn, "MatchPictureColumn", "B"},
     {SettingKey::LengthUnit, "LengthUnit", ""}, // empty: the locale's unit
+    // The main window's position and size when it was last closed: "x,y,width,height".
+    {SettingKey::WindowPlacement, "WindowPlacement", ""},
 }};
 } // namespace
 

@@ -43,6 +43,7 @@ enum class SettingKey {
     MatchFirstRow,
     MatchPictureColumn,
     LengthUnit,
+    WindowPlacement,
 };
 
 struct SettingInfo {

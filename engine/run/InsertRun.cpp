@@ -72,6 +72,10 @@ public:
             startApplication(166);
             sheetPerFileLoop();
         }
+        // A stop pressed while the last picture went in waits in the event queue: one more yield
+        // lets it count, so the box says the run was stopped rather than done.
+        if (!m_gone && m_total > 0 && !m_stop.requested())
+            m_g.line(210, [&] { m_w.yield(); });
         m_g.line(210, [&] { m_w.setBusy(false); });
         m_g.line(212, [&] { m_w.setProgressValue(0); });
         m_g.line(214, [&] { m_w.setProgressText(QStringLiteral("Progress Bar")); });

@@ -1,5 +1,6 @@
 #include "app/CaptionProgressBar.h"
 #include "app/Form1.h"
+#include "app/Mnemonics.h"
 #include "app/StartUp.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "engine/provider/UnavailableProvider.h"
@@ -10,10 +11,13 @@
 #include "platform/ScriptedDesktopService.h"
 #include "platform/ScriptedDialogService.h"
 #include "platform/ScriptedMessageBoxService.h"
+#include "platform/ScriptedNotificationService.h"
 #include "platform/ScriptedRandomSource.h"
 #include "sheets/model/SheetsApplication.h"
 #include "sheets/package/XlsxStorage.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -22,10 +26,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 using namespace tamblor;
 using platform::SettingKey;
@@ -93,13 +99,18 @@ private slots:
 
     void theWindowHasItsControlsAndLayout() {
         auto form = makeForm();
-        QCOMPARE(form->PushButton4->text(), QStringLiteral("Add All Image File(s) In Folder"));
-        QCOMPARE(form->Option4->text(), QStringLiteral("Insert images into this file:"));
+        QCOMPARE(app::shownText(form->PushButton4->text()),
+                 QStringLiteral("Add All Image File(s) In Folder"));
+        QCOMPARE(app::shownText(form->Option4->text()),
+                 QStringLiteral("Insert images into this file:"));
         QCOMPARE(form->ListView1->geometry(), QRect(8, 42, 456, 169));
         QCOMPARE(form->Text1->geometry(), QRect(192, 87, 249, 23));
         QCOMPARE(form->PushButton2->font().family(), QStringLiteral("Arial"));
-        QCOMPARE(form->palette().color(QPalette::Window), QColor(Qt::white));
-        QCOMPARE(form->Frame1->palette().color(QPalette::Window), QColor(Qt::white));
+        // The desktop palette's window colour, no colour of its own.
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{form.get(), form->Frame1, form->Option1}) {
+            QCOMPARE(w->palette(), QApplication::palette(w));
+        }
         QCOMPARE(form->ProgressBar1->text(), QStringLiteral("Progress Bar"));
         QVERIFY(form->ListView1->toolTip().startsWith(QStringLiteral("Drag and drop files here.")));
         QVERIFY(form->ListView1->toolTip().contains(QStringLiteral("press Delete to remove it")));
@@ -268,14 +279,15 @@ private slots:
     void theSkinFileStylesTheWindowAndItsAbsenceChangesNothing() {
         auto plain = makeForm();
         plain->Form_Load();
-        QCOMPARE(plain->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(plain->palette(), QApplication::palette(plain.get()));
         QVERIFY(plain->styleSheet().isEmpty());
 
         writeProgramFile(QStringLiteral("x/o.cjs"), "QPushButton { color: rgb(1, 2, 3); }");
         auto skinned = makeForm();
         skinned->Form_Load();
         QCOMPARE(skinned->styleSheet(), QStringLiteral("QPushButton { color: rgb(1, 2, 3); }"));
-        QVERIFY(skinned->Option1->palette().color(QPalette::Window) != QColor(Qt::white));
+        QCOMPARE(skinned->Option1->palette().color(QPalette::Window),
+                 skinned->Option1->palette().color(QPalette::Button));
         QVERIFY(m_boxes->boxes().isEmpty());
     }
 
@@ -390,17 +402,153 @@ private slots:
         probe.stop();
 
         QVERIFY(shownWhenStopped >= 700);
-        QVERIFY(buttonTexts.contains(QStringLiteral("Stop")));
+        QVERIFY(buttonTexts.contains(QStringLiteral("&Stop")));
         const int inserted =
             m_spreadsheets->attach()->activeWorkbook()->activeSheet()->pictures()->count();
         QCOMPARE(m_boxes->texts(), QStringList{engine::stoppedRunText(inserted, total)});
         // The picture on show when stop was pressed may still go in; none after it.
         QVERIFY(inserted == shownWhenStopped || inserted == shownWhenStopped + 1);
-        QCOMPARE(form->PushButton2->text(), QStringLiteral("Start Inserting Images"));
+        QCOMPARE(app::shownText(form->PushButton2->text()),
+                 QStringLiteral("Start Inserting Images"));
         QCOMPARE(form->ProgressBar1->text(), QStringLiteral("Progress Bar"));
         QCOMPARE(int(form->pointer().windowPointer()), 0);
         QCOMPARE(m_spreadsheets->runningCount(), 1);
         QCOMPARE(form->ListView1->list().count(), total);
+    }
+
+    // Every button and option has a letter of its own, and Alt with it presses that control.
+    void altWithEachMnemonicPressesItsControl() {
+        auto form = makeForm();
+        form->Form_Load();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        const auto controls = form->findChildren<QAbstractButton*>();
+        QCOMPARE(controls.size(), 15);
+        QMap<QChar, QAbstractButton*> letters;
+        for (QAbstractButton* c : controls) {
+            const QChar letter = app::mnemonicOf(c->text());
+            QVERIFY2(!letter.isNull(), qPrintable(c->text()));
+            QVERIFY2(!letters.contains(letter), qPrintable(c->text() + QStringLiteral(" and ") +
+                                                           letters.value(letter, c)->text()));
+            letters.insert(letter, c);
+        }
+        // In an order that leaves each control enabled when its turn comes: "..." answers once
+        // "into this file" is chosen, and the placements go grey with a sheet for each file.
+        const QString order = QStringLiteral("hudafcxsotrbi.p");
+        QCOMPARE(order.size(), letters.size());
+        for (QChar letter : order) {
+            QAbstractButton* c = letters.value(letter);
+            QVERIFY2(c && c->isEnabled(), qPrintable(QString(letter)));
+            QSignalSpy clicked(c, &QAbstractButton::clicked);
+            QTest::keyClick(form.get(), letter.toLatin1(), Qt::AltModifier);
+            // A mnemonic clicks as the mouse does: pressed, then released a moment later.
+            QTRY_VERIFY2(clicked.count() == 1, qPrintable(c->text()));
+        }
+        QVERIFY(form->Option6->isChecked());
+        QVERIFY(form->Option4->isChecked());
+    }
+
+    // Made larger, the list takes the extra room; the buttons beside it move right, everything
+    // below it moves down and widens, the halves each by half.
+    void aLargerWindowGivesTheListTheExtraRoom() {
+        auto form = makeForm();
+        form->Form_Load();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->size(), QSize(536, 554));
+        QWidget* controls[] = {form->ListView1,   form->PushButton5, form->PushButton2,
+                               form->PushButton1, form->PushButton4, form->Frame1,
+                               form->Text1,       form->PushButton3, form->ProgressBar1,
+                               form->PushButton7};
+        QList<QRect> first;
+        for (QWidget* w : controls)
+            first << w->geometry();
+        QCOMPARE(first.first(), QRect(8, 42, 456, 169));
+        form->resize(536 + 200, 554 + 300);
+        QTRY_COMPARE(form->ListView1->geometry(), QRect(8, 42, 656, 469));
+        const QList<QRect> grown{
+            first[0].adjusted(0, 0, 200, 300),     first[1].translated(200, 0),
+            first[2].adjusted(0, 300, 200, 300),   first[3].adjusted(0, 300, 100, 300),
+            first[4].adjusted(100, 300, 200, 300), first[5].adjusted(0, 300, 200, 300),
+            first[6].adjusted(0, 0, 200, 0),       first[7].translated(200, 0),
+            first[8].adjusted(0, 300, 200, 300),   first[9].adjusted(0, 0, 200, 0)};
+        for (int i = 0; i < int(std::size(controls)); ++i)
+            QCOMPARE(controls[i]->geometry(), grown[i]);
+        // Back at its first size, every control is where it was.
+        form->resize(536, 554);
+        QTRY_COMPARE(form->ListView1->geometry(), first[0]);
+        for (int i = 0; i < int(std::size(controls)); ++i)
+            QCOMPARE(controls[i]->geometry(), first[i]);
+    }
+
+    void theWindowOpensWhereItWasClosed() {
+        {
+            auto form = makeForm();
+            form->Form_Load();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            form->move(40, 30);
+            form->resize(600, 500);
+            QTRY_COMPARE(form->size(), QSize(600, 500));
+            form->close();
+            QCOMPARE(m_endings, 1);
+        }
+        QCOMPARE(stored(SettingKey::WindowPlacement), QStringLiteral("40,30,600,500"));
+        auto again = makeForm();
+        again->Form_Load();
+        QCOMPARE(again->pos(), QPoint(40, 30));
+        QCOMPARE(again->size(), QSize(600, 500));
+        // A store that refuses the write still lets the window close.
+        m_settings->refuseWrites(true);
+        again->close();
+        QCOMPARE(m_endings, 2);
+    }
+
+    // While a run goes the window stays above other windows, the run's application's among
+    // them; after it, it is an ordinary window again. A run that ends while another window is
+    // active is told by a notification.
+    void aRunKeepsTheWindowInSightAndTellsItsEndWhenUnseen_data() {
+        QTest::addColumn<bool>("lookingElsewhere");
+        QTest::newRow("the window active at the end: no notification") << false;
+        QTest::newRow("another window active at the end: one notification") << true;
+    }
+    void aRunKeepsTheWindowInSightAndTellsItsEndWhenUnseen() {
+        QFETCH(bool, lookingElsewhere);
+        platform::ScriptedNotificationService notifications;
+        app::Form1Services services{*m_boxes,        *m_dialogs,
+                                    *m_desktop,      *m_random,
+                                    *m_settings,     m_programFolder->path(),
+                                    *m_spreadsheets, [this] { ++m_endings; }};
+        services.notifications = &notifications;
+        services.longRun = std::chrono::milliseconds(0);
+        app::Form1 form(std::move(services));
+        form.Form_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(!(form.windowHandle()->flags() & Qt::WindowStaysOnTopHint));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString path = m_programFolder->filePath(QStringLiteral("p.png"));
+        QVERIFY(image.save(path));
+        form.ListView1->list().append(QStringList(20, path));
+        QWidget elsewhere;
+        QList<bool> onTop;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] {
+            onTop << bool(form.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+            if (lookingElsewhere && !elsewhere.isVisible()) {
+                elsewhere.show();
+                elsewhere.activateWindow();
+            }
+        });
+        probe.start(0);
+        QTest::mouseClick(form.PushButton2, Qt::LeftButton);
+        probe.stop();
+        QVERIFY(!onTop.isEmpty());
+        QVERIFY(!onTop.contains(false));
+        QVERIFY(!(form.windowHandle()->flags() & Qt::WindowStaysOnTopHint));
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Done.")});
+        QCOMPARE(notifications.sent().size(), lookingElsewhere ? 1 : 0);
     }
 
     void escapeEndsAFolderScanKeepingWhatItRead() {

@@ -4,12 +4,17 @@
 #include "platform/ScriptedDesktopService.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 using namespace tamblor::picturelist;
@@ -33,6 +38,12 @@ private slots:
     void dragsWithoutLocalFilesAreRefused();
     void dropHandsOnLocalFilesInOrderAfterwards();
     void columnHeadingAndListLook();
+    void theCountFollowsEveryChange();
+    void shortcutsSortAndRemoveRepeats_data();
+    void shortcutsSortAndRemoveRepeats();
+    void listCommandsDoNothingWhileBusy();
+    void theContextMenuOffersTheCommandsUnlessBusy_data();
+    void theContextMenuOffersTheCommandsUnlessBusy();
 
 private:
     QPoint centreOf(int index) const;
@@ -260,6 +271,100 @@ void TestPictureListView::columnHeadingAndListLook() {
              QStringLiteral("Drag and drop files here. Double-click item or press Delete to remove "
                             "it. Move | line to right and out of window to reveal full names."));
     QVERIFY(!m_view->dragEnabled());
+}
+
+void TestPictureListView::theCountFollowsEveryChange() {
+    m_view->addColumn(QStringLiteral("Image File(s)"));
+    QCOMPARE(m_view->countText(), QStringLiteral("4 files"));
+    m_view->list().append(QStringLiteral("/p/5.jpg"));
+    QCOMPARE(m_view->countText(), QStringLiteral("5 files"));
+    m_view->list().remove(1);
+    m_view->list().remove(1);
+    m_view->list().remove(1);
+    m_view->list().remove(1);
+    QCOMPARE(m_view->countText(), QStringLiteral("1 file"));
+    m_view->list().clear();
+    QCOMPARE(m_view->countText(), QStringLiteral("0 files"));
+    m_view->list().append(QStringList{"/a", "/a", "/b"});
+    QCOMPARE(m_view->countText(), QStringLiteral("3 files"));
+    m_view->runCommand(ListCommand::RemoveRepeats);
+    QCOMPARE(m_view->countText(), QStringLiteral("2 files"));
+    // Shown in the heading, right-aligned, and wide enough for its text.
+    auto* label = m_view->header()->findChild<QLabel*>();
+    QVERIFY(label && label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("2 files"));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+}
+
+void TestPictureListView::shortcutsSortAndRemoveRepeats_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("Ctrl+Alt+N sorts by name")
+        << int(Qt::Key_N)
+        << QStringList{"/p/img1.jpg", "/q/img2.jpg", "/p/img10.jpg", "/p/img10.jpg"};
+    QTest::newRow("Ctrl+Alt+D sorts by date taken")
+        << int(Qt::Key_D)
+        << QStringList{"/q/img2.jpg", "/p/img1.jpg", "/p/img10.jpg", "/p/img10.jpg"};
+    QTest::newRow("Ctrl+Alt+R removes repeats")
+        << int(Qt::Key_R) << QStringList{"/p/img10.jpg", "/q/img2.jpg", "/p/img1.jpg"};
+}
+
+void TestPictureListView::shortcutsSortAndRemoveRepeats() {
+    QFETCH(int, key);
+    QFETCH(QStringList, after);
+    m_view->list().replaceAll({"/p/img10.jpg", "/q/img2.jpg", "/p/img10.jpg", "/p/img1.jpg"});
+    // img2 oldest, then img1, then img10.
+    const QHash<QString, int> years{
+        {"/q/img2.jpg", 2001}, {"/p/img1.jpg", 2002}, {"/p/img10.jpg", 2003}};
+    m_view->setDateOf([&](const QString& path) { return QDateTime(QDate(years[path], 1, 1), {}); });
+    m_view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    m_view->setFocus();
+    QTest::keyClick(m_view.get(), Qt::Key(key), Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(m_view->list().texts(), after);
+}
+
+void TestPictureListView::listCommandsDoNothingWhileBusy() {
+    m_view->list().replaceAll({"/p/b.jpg", "/p/a.jpg", "/p/a.jpg"});
+    const QStringList before = m_view->list().texts();
+    m_pointer.setWindowPointer(MousePointer::Hourglass);
+    for (auto command :
+         {ListCommand::SortByName, ListCommand::SortByDateTaken, ListCommand::RemoveRepeats})
+        m_view->runCommand(command);
+    QCOMPARE(m_view->list().texts(), before);
+    m_pointer.setWindowPointer(MousePointer::Default);
+    m_view->runCommand(ListCommand::SortByName);
+    QCOMPARE(m_view->list().texts(), (QStringList{"/p/a.jpg", "/p/a.jpg", "/p/b.jpg"}));
+}
+
+void TestPictureListView::theContextMenuOffersTheCommandsUnlessBusy_data() {
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("at rest: every command can be chosen") << false;
+    QTest::newRow("busy: every command is grey") << true;
+}
+
+void TestPictureListView::theContextMenuOffersTheCommandsUnlessBusy() {
+    QFETCH(bool, busy);
+    m_pointer.setWindowPointer(busy ? MousePointer::Hourglass : MousePointer::Default);
+    QStringList shown;
+    QList<bool> enabled;
+    QTimer::singleShot(0, this, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction* a : menu->actions()) {
+            shown << a->text() + QLatin1Char('\t') + a->shortcut().toString();
+            enabled << a->isEnabled();
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, centreOf(1),
+                            m_view->viewport()->mapToGlobal(centreOf(1)));
+    QApplication::sendEvent(m_view->viewport(), &event);
+    QCOMPARE(shown, (QStringList{"Sort by &Name\tCtrl+Alt+N", "Sort by &Date Taken\tCtrl+Alt+D",
+                                 "&Remove Repeated Entries\tCtrl+Alt+R"}));
+    QCOMPARE(enabled, QList<bool>(3, !busy));
+    // After the menu, the shortcuts answer again once the list is at rest.
+    QVERIFY(m_view->commandAction(ListCommand::SortByName)->isEnabled());
 }
 
 QTEST_MAIN(TestPictureListView)

@@ -450,6 +450,11 @@ private slots:
         QTest::newRow("one sheet: a stop at the first picture keeps it") << true << many << 1 << 1;
         QTest::newRow("a sheet each: a stop at picture 2 keeps two sheets, no empty third")
             << false << 5 << 2 * 2 << 2;
+        // The yield after the last insert: a stop pressed while it went in.
+        QTest::newRow("one sheet: a stop during the last picture's insert says stopped, all in")
+            << true << 5 << 2 * 5 + 1 << 5;
+        QTest::newRow("a sheet each: a stop during the last picture's insert says stopped, all in")
+            << false << 3 << 2 * 3 + 1 << 3;
     }
     void aStoppedRunKeepsThePicturesBeforeTheStop() {
         QFETCH(bool, oneSheet);
