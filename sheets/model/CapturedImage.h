@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace tamblor::sheets {
 
@@ -24,8 +25,16 @@ public:
     // A read-only device over the bytes, open, for decoding without holding the picture in
     // memory; valid while the image lives. Reading from the start onwards is cheapest.
     virtual std::unique_ptr<QIODevice> device() const;
-    // Two images with equal keys and sizes may hold the same bytes; equal bytes give equal keys.
+    // The CRC-32 of the bytes (as a zip entry of them records it): two images with equal keys
+    // and sizes may hold the same bytes; equal bytes give equal keys.
     virtual std::uint32_t contentKey() const = 0;
+    // Where the bytes lie, unchanged, in an open file: for copying them inside the kernel.
+    struct FileSpan {
+        int fd = -1;
+        qint64 offset = 0;
+    };
+    // None when the bytes are not kept plainly in a file; the descriptor lives as the image.
+    virtual std::optional<FileSpan> fileSpan() const { return std::nullopt; }
     // Whether the bytes equal the other image's bytes, compared in full.
     bool sameBytes(const CapturedImage& other) const;
 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -58,14 +59,31 @@ struct ImageSpool {
             length -= put;
         }
     }
+    // The CRC-32 of the stored bytes from `start` to the end, read back while the kernel still
+    // holds them in its cache: the one pass that the save's CRC and duplicate checks need.
+    std::uint32_t crcFrom(qint64 start) const {
+        std::vector<char> buffer(
+            size_t(std::min<qint64>(kCopyChunk, std::max<qint64>(end - start, 1))));
+        std::uint32_t crc = 0;
+        for (qint64 at = start; at < end;) {
+            qint64 got = read(at, buffer.data(), std::min<qint64>(qint64(buffer.size()), end - at));
+            if (got <= 0)
+                throw ModelError(
+                    QStringLiteral("The picture could not be stored: %1.").arg(systemError()));
+            crc = libdeflate_crc32(crc, buffer.data(), size_t(got));
+            at += got;
+        }
+        return crc;
+    }
 };
 
 namespace {
 
 class SpoolImage final : public CapturedImage {
 public:
-    SpoolImage(std::shared_ptr<const ImageSpool> spool, qint64 offset, qint64 size, ImageInfo info)
-        : m_spool(std::move(spool)), m_offset(offset), m_size(size), m_info(info) {}
+    SpoolImage(std::shared_ptr<const ImageSpool> spool, qint64 offset, qint64 size, ImageInfo info,
+               std::uint32_t crc)
+        : m_spool(std::move(spool)), m_offset(offset), m_size(size), m_info(info), m_crc(crc) {}
     const ImageInfo& info() const override { return m_info; }
     qint64 size() const override { return m_size; }
     qint64 read(qint64 offset, char* into, qint64 length) const override {
@@ -73,29 +91,15 @@ public:
             return 0;
         return m_spool->read(m_offset + offset, into, std::min(length, m_size - offset));
     }
-    // Computed only when another image of the same size asks, so most images never need it.
-    std::uint32_t contentKey() const override {
-        if (!m_key) {
-            uLong crc = crc32(0, nullptr, 0);
-            std::vector<char> buffer(size_t(std::min<qint64>(kCopyChunk, m_size)));
-            for (qint64 at = 0; at < m_size;) {
-                qint64 got = read(at, buffer.data(), qint64(buffer.size()));
-                if (got <= 0)
-                    break;
-                crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), uInt(got));
-                at += got;
-            }
-            m_key = std::uint32_t(crc);
-        }
-        return *m_key;
-    }
+    std::uint32_t contentKey() const override { return m_crc; }
+    std::optional<FileSpan> fileSpan() const override { return FileSpan{m_spool->fd, m_offset}; }
 
 private:
     std::shared_ptr<const ImageSpool> m_spool;
     qint64 m_offset;
     qint64 m_size;
     ImageInfo m_info;
-    mutable std::optional<std::uint32_t> m_key;
+    std::uint32_t m_crc;
 };
 
 class ReadFile {
@@ -229,7 +233,7 @@ std::shared_ptr<const CapturedImage> ImageStore::capture(const QString& path) {
                 return spool->read(start + offset, into, std::min(length, size - offset));
             },
             size);
-        return std::make_shared<SpoolImage>(m_spool, start, size, info);
+        return std::make_shared<SpoolImage>(m_spool, start, size, info, m_spool->crcFrom(start));
     } catch (const ModelError& error) {
         // The refused bytes are given back; the next capture overwrites them.
         if (::ftruncate(m_spool->fd, start) == 0)
@@ -245,7 +249,9 @@ std::shared_ptr<const CapturedImage> ImageStore::captureBytes(const QByteArray& 
         throw ModelError(QStringLiteral("Compressed pictures are taken from files only."));
     qint64 start = m_spool->end;
     m_spool->writeAll(bytes.constData(), bytes.size());
-    return std::make_shared<SpoolImage>(m_spool, start, bytes.size(), info);
+    return std::make_shared<SpoolImage>(
+        m_spool, start, bytes.size(), info,
+        libdeflate_crc32(0, bytes.constData(), size_t(bytes.size())));
 }
 
 qint64 ImageStore::spoolSize() const {

@@ -34,8 +34,9 @@ public:
     QString unusedName(const QString& stem, const QString& extension);
 
     // Writes the zip into the open file `fd`, from its start. Copied parts keep their compressed
-    // bytes; already-compressed media are stored without deflating them again. Throws ModelError
-    // naming `target`, the file the user saves to.
+    // bytes; already-compressed media are stored without deflating them again, copied inside
+    // the kernel from the file that holds them. Throws ModelError naming `target`, the file the
+    // user saves to.
     void writeZip(int fd, const QString& target) const;
 
 private:
