@@ -59,22 +59,6 @@ struct ImageSpool {
             length -= put;
         }
     }
-    // The CRC-32 of the stored bytes from `start` to the end, read back while the kernel still
-    // holds them in its cache: the one pass that the save's CRC and duplicate checks need.
-    std::uint32_t crcFrom(qint64 start) const {
-        std::vector<char> buffer(
-            size_t(std::min<qint64>(kCopyChunk, std::max<qint64>(end - start, 1))));
-        std::uint32_t crc = 0;
-        for (qint64 at = start; at < end;) {
-            qint64 got = read(at, buffer.data(), std::min<qint64>(qint64(buffer.size()), end - at));
-            if (got <= 0)
-                throw ModelError(
-                    QStringLiteral("The picture could not be stored: %1.").arg(systemError()));
-            crc = libdeflate_crc32(crc, buffer.data(), size_t(got));
-            at += got;
-        }
-        return crc;
-    }
 };
 
 namespace {
@@ -117,38 +101,54 @@ private:
     int m_fd;
 };
 
-void copyPlain(int from, ImageSpool& spool) {
-    for (;;) {
-        loff_t out = spool.end;
-        ssize_t copied = ::copy_file_range(from, nullptr, spool.fd, &out, size_t(kCopyChunk), 0);
-        if (copied == 0)
-            return;
-        if (copied > 0) {
-            spool.end = out;
-            continue;
-        }
-        if (errno == EINTR)
-            continue;
-        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-            throw ModelError(
-                QStringLiteral("The picture file could not be read: %1.").arg(systemError()));
-        break; // not supported between these files: copy through memory
+// Bytes on their way into the spool: summed as they pass, and their first megabyte kept for the
+// header probe, so that neither reads them back.
+struct Intake {
+    ImageSpool& spool;
+    std::uint32_t crc = 0;
+    std::vector<char> head;
+    void store(const char* data, qint64 length) {
+        crc = libdeflate_crc32(crc, data, size_t(length));
+        spool.writeAll(data, length);
     }
-    std::vector<char> buffer(kCopyChunk);
-    for (;;) {
-        ssize_t got = ::read(from, buffer.data(), buffer.size());
+    void keepHead(const char* data, qint64 length) {
+        const qint64 room = kCopyChunk - qint64(head.size());
+        if (room > 0)
+            head.insert(head.end(), data, data + std::min(room, length));
+    }
+};
+
+// Up to `length` bytes, fewer only at the end of the file.
+qint64 readFull(int from, char* into, qint64 length) {
+    qint64 done = 0;
+    while (done < length) {
+        ssize_t got = ::read(from, into + done, size_t(length - done));
         if (got == 0)
-            return;
+            break;
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             throw ModelError(
                 QStringLiteral("The picture file could not be read: %1.").arg(systemError()));
-        spool.writeAll(buffer.data(), got);
+        done += got;
     }
+    return done;
 }
 
-void inflateInto(int from, ImageSpool& spool) {
+void copyPlain(int from, Intake& intake) {
+    intake.head.resize(size_t(kCopyChunk));
+    const qint64 first = readFull(from, intake.head.data(), kCopyChunk);
+    intake.head.resize(size_t(first));
+    intake.store(intake.head.data(), first);
+    if (first < kCopyChunk)
+        return;
+    std::vector<char> buffer(static_cast<size_t>(kCopyChunk));
+    while (qint64 got = readFull(from, buffer.data(), kCopyChunk))
+        intake.store(buffer.data(), got);
+}
+
+void inflateInto(int from, Intake& intake) {
+    ImageSpool& spool = intake.spool;
     z_stream stream{};
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
         throw ModelError(QStringLiteral("The compressed picture could not be expanded."));
@@ -171,7 +171,9 @@ void inflateInto(int from, ImageSpool& spool) {
                 inflateEnd(&stream);
                 throw ModelError(QStringLiteral("The compressed picture is damaged."));
             }
-            spool.writeAll(out.data(), qint64(out.size() - stream.avail_out));
+            const qint64 produced = qint64(out.size() - stream.avail_out);
+            intake.keepHead(out.data(), produced);
+            intake.store(out.data(), produced);
             if (spool.end - start > kMaxInflatedSize) {
                 inflateEnd(&stream);
                 throw ModelError(QStringLiteral("The compressed picture expands beyond 1 GB."));
@@ -219,21 +221,30 @@ std::shared_ptr<const CapturedImage> ImageStore::capture(const QString& path) {
     bool gzip = ::pread(file.fd(), magic, 2, 0) == 2 && magic[0] == 0x1F && magic[1] == 0x8B;
     qint64 start = m_spool->end;
     try {
+        Intake intake{*m_spool, 0, {}};
         if (gzip)
-            inflateInto(file.fd(), *m_spool);
+            inflateInto(file.fd(), intake);
         else
-            copyPlain(file.fd(), *m_spool);
-        // The header is read from the captured copy, so it always describes the stored bytes.
+            copyPlain(file.fd(), intake);
+        // The header is read from the captured bytes, so it always describes the stored ones.
         qint64 size = m_spool->end - start;
         if (size == 0)
             throw ModelError(QStringLiteral("The file is empty."));
         auto spool = m_spool;
+        const std::vector<char>& head = intake.head;
         ImageInfo info = probeImage(
             [&](qint64 offset, char* into, qint64 length) -> qint64 {
-                return spool->read(start + offset, into, std::min(length, size - offset));
+                length = std::min(length, size - offset);
+                if (offset < 0 || length <= 0)
+                    return 0;
+                if (offset + length <= qint64(head.size())) {
+                    std::memcpy(into, head.data() + offset, size_t(length));
+                    return length;
+                }
+                return spool->read(start + offset, into, length);
             },
             size);
-        return std::make_shared<SpoolImage>(m_spool, start, size, info, m_spool->crcFrom(start));
+        return std::make_shared<SpoolImage>(m_spool, start, size, info, intake.crc);
     } catch (const ModelError& error) {
         // The refused bytes are given back; the next capture overwrites them.
         if (::ftruncate(m_spool->fd, start) == 0)

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/sendfile.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@ constexpr std::uint64_t kLocalCrcAt = 14;
 constexpr std::uint64_t kLocalHeaderSize = 30;
 constexpr qint64 kGather = 1 << 20;
 constexpr qint64 kCopyChunk = 1 << 20;
+constexpr std::uint64_t kWritebackStep = 8 << 20;
 
 void put16(QByteArray& out, std::uint16_t value) {
     char bytes[2];
@@ -154,6 +156,17 @@ void ZipWriter::write(const char* data, qint64 length) {
     writeDirect(data, length);
 }
 
+// Asks the kernel to start writing what is written so far to the disk, so that the disk works
+// while the rest is copied and the one flush before the rename finds little left to wait for.
+// Only advice: that flush still decides and reports.
+void ZipWriter::startWriteback() {
+    if (m_offset - m_writebackFrom < kWritebackStep)
+        return;
+    ::sync_file_range(m_fd, off_t(m_writebackFrom), off_t(m_offset - m_writebackFrom),
+                      SYNC_FILE_RANGE_WRITE);
+    m_writebackFrom = m_offset;
+}
+
 void ZipWriter::flush() {
     if (m_pending.isEmpty())
         return;
@@ -172,6 +185,7 @@ void ZipWriter::writeDirect(const char* data, qint64 length) {
         length -= put;
         m_offset += std::uint64_t(put);
     }
+    startWriteback();
 }
 
 void ZipWriter::pwriteAll(const QByteArray& bytes, std::uint64_t at) {
@@ -229,6 +243,7 @@ void ZipWriter::copy(int from, qint64 offset, qint64 length) {
         m_offset += std::uint64_t(copied);
         length -= copied;
     }
+    startWriteback();
 }
 
 QByteArray ZipWriter::centralHeader(const Written& written) const {

@@ -57,6 +57,7 @@ private:
         bool zip64Local;
     };
     void flush();
+    void startWriteback();
     void writeDirect(const char* data, qint64 length);
     void pwriteAll(const QByteArray& bytes, std::uint64_t at);
     QByteArray centralHeader(const Written& written) const;
@@ -64,6 +65,7 @@ private:
 
     int m_fd;
     std::uint64_t m_offset = 0; // where the next byte lands
+    std::uint64_t m_writebackFrom = 0;
     QByteArray m_pending;
     std::vector<Written> m_entries;
 };
