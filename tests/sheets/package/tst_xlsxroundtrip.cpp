@@ -6,12 +6,72 @@
 #include "tests/sheets/package/ZipEntries.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
 
 #include <memory>
 
 using namespace tamblor::sheets;
+
+namespace {
+
+// What happens to a picture file between its insertion and the save.
+enum class Change { Overwritten, Truncated, Grown, Replaced, Deleted };
+
+QByteArray fileBytes(const QString& path);
+
+// A JPEG of more than 2 MB: a small one with comment segments after its start marker.
+QByteArray largeJpeg() {
+    QByteArray small = fileBytes(testDataPath(QStringLiteral("images/yellow.jpg")));
+    QByteArray bytes = small.left(2);
+    for (int i = 0; i < 40; ++i) {
+        bytes.append("\xFF\xFE\xFF\xFF", 4); // a comment of 65533 bytes
+        bytes.append(QByteArray(65533, char('a' + i % 26)));
+    }
+    return bytes + small.mid(2);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void change(const QString& path, Change how) {
+    QFile file(path);
+    switch (how) {
+    case Change::Overwritten: { // same size, same file, other bytes in the middle
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray middle(64, 'x');
+        QVERIFY(file.seek(file.size() / 2));
+        QCOMPARE(file.write(middle), qint64(middle.size()));
+        break;
+    }
+    case Change::Truncated:
+        QVERIFY(file.resize(file.size() / 3));
+        break;
+    case Change::Grown:
+        QVERIFY(file.open(QIODevice::Append));
+        QCOMPARE(file.write(QByteArray(4096, 'y')), qint64(4096));
+        break;
+    case Change::Replaced: {
+        QString other = path + QStringLiteral(".new");
+        QFile::copy(testDataPath(QStringLiteral("images/red.png")), other);
+        QVERIFY(::rename(QFile::encodeName(other).constData(),
+                         QFile::encodeName(path).constData()) == 0);
+        break;
+    }
+    case Change::Deleted:
+        QVERIFY(QFile::remove(path));
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 namespace {
 
@@ -185,6 +245,57 @@ private slots:
         QVERIFY(types.contains("<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"));
         QVERIFY(entries.value("xl/drawings/_rels/drawing2.xml.rels").bytes.count("image1.png") ==
                 1);
+    }
+
+    void savesEachPictureAsItWasAtInsertion_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<Change>("how");
+        QTest::addColumn<quint16>("method");
+        const QString jpeg = QStringLiteral("images/yellow.jpg");
+        const QString bmp = QStringLiteral("images/red.bmp");
+        const QString large = QStringLiteral("noise"); // made by largeJpeg()
+        QTest::newRow("a JPEG overwritten in place with its size kept")
+            << jpeg << Change::Overwritten << quint16(ZIP_CM_STORE);
+        QTest::newRow("a JPEG truncated") << jpeg << Change::Truncated << quint16(ZIP_CM_STORE);
+        QTest::newRow("a JPEG grown at its end") << jpeg << Change::Grown << quint16(ZIP_CM_STORE);
+        QTest::newRow("a JPEG replaced by another file through a rename")
+            << jpeg << Change::Replaced << quint16(ZIP_CM_STORE);
+        QTest::newRow("a JPEG deleted") << jpeg << Change::Deleted << quint16(ZIP_CM_STORE);
+        QTest::newRow("a JPEG larger than one read, overwritten in place")
+            << large << Change::Overwritten << quint16(ZIP_CM_STORE);
+        QTest::newRow("a BMP, deflated when saved, overwritten in place")
+            << bmp << Change::Overwritten << quint16(ZIP_CM_DEFLATE);
+        QTest::newRow("a BMP, deflated when saved, deleted")
+            << bmp << Change::Deleted << quint16(ZIP_CM_DEFLATE);
+    }
+    void savesEachPictureAsItWasAtInsertion() {
+        QFETCH(QString, source);
+        QFETCH(Change, how);
+        QFETCH(quint16, method);
+        const QByteArray original =
+            source == QLatin1String("noise") ? largeJpeg() : fileBytes(testDataPath(source));
+        QVERIFY(original.size() > (source == QLatin1String("noise") ? 2 << 20 : 0));
+        const QString path = m_dir->filePath(QStringLiteral("picture.") +
+                                             QFileInfo(source).suffix().replace("noise", "jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(original) == original.size());
+        file.close();
+        m_workbook->activeSheet()->insertPicture(path);
+        change(path, how);
+        QVERIFY(fileBytes(path) != original);
+        const QString saved = m_dir->filePath(QStringLiteral("saved.xlsx"));
+        m_workbook->saveAs(saved);
+        // Read back with the consistency checks and the CRC-32 check of the reader.
+        auto entries = zipEntries(saved);
+        QString media;
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (it.key().startsWith(QLatin1String("xl/media/")))
+                media = it.key();
+        }
+        QVERIFY2(!media.isEmpty(), "no media part read back");
+        QCOMPARE(entries.value(media).method, method);
+        QVERIFY(entries.value(media).bytes == original);
+        QCOMPARE(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-tqq"), saved}), 0);
     }
 
     void refusesFilesThatAreNoWorkbooks_data() {
