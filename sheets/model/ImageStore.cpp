@@ -35,6 +35,9 @@ QString systemError() {
 struct ImageSpool {
     int fd = -1;
     qint64 end = 0;
+    // The first chunk of the picture being captured, reused from one capture to the next: a new
+    // megabyte each time would be a new mapping that the kernel clears page by page.
+    std::unique_ptr<char[]> head{new char[kCopyChunk]};
     ~ImageSpool() {
         if (fd >= 0)
             ::close(fd);
@@ -106,15 +109,16 @@ private:
 struct Intake {
     ImageSpool& spool;
     std::uint32_t crc = 0;
-    std::vector<char> head;
+    qint64 headSize = 0; // bytes kept in spool.head
     void store(const char* data, qint64 length) {
         crc = libdeflate_crc32(crc, data, size_t(length));
         spool.writeAll(data, length);
     }
     void keepHead(const char* data, qint64 length) {
-        const qint64 room = kCopyChunk - qint64(head.size());
-        if (room > 0)
-            head.insert(head.end(), data, data + std::min(room, length));
+        const qint64 kept = std::min(kCopyChunk - headSize, length);
+        if (kept > 0)
+            std::memcpy(spool.head.get() + headSize, data, size_t(kept));
+        headSize += std::max<qint64>(kept, 0);
     }
 };
 
@@ -136,10 +140,9 @@ qint64 readFull(int from, char* into, qint64 length) {
 }
 
 void copyPlain(int from, Intake& intake) {
-    intake.head.resize(size_t(kCopyChunk));
-    const qint64 first = readFull(from, intake.head.data(), kCopyChunk);
-    intake.head.resize(size_t(first));
-    intake.store(intake.head.data(), first);
+    const qint64 first = readFull(from, intake.spool.head.get(), kCopyChunk);
+    intake.headSize = first;
+    intake.store(intake.spool.head.get(), first);
     if (first < kCopyChunk)
         return;
     std::vector<char> buffer(static_cast<size_t>(kCopyChunk));
@@ -221,7 +224,7 @@ std::shared_ptr<const CapturedImage> ImageStore::capture(const QString& path) {
     bool gzip = ::pread(file.fd(), magic, 2, 0) == 2 && magic[0] == 0x1F && magic[1] == 0x8B;
     qint64 start = m_spool->end;
     try {
-        Intake intake{*m_spool, 0, {}};
+        Intake intake{*m_spool};
         if (gzip)
             inflateInto(file.fd(), intake);
         else
@@ -231,14 +234,15 @@ std::shared_ptr<const CapturedImage> ImageStore::capture(const QString& path) {
         if (size == 0)
             throw ModelError(QStringLiteral("The file is empty."));
         auto spool = m_spool;
-        const std::vector<char>& head = intake.head;
+        const char* head = m_spool->head.get();
+        const qint64 headSize = intake.headSize;
         ImageInfo info = probeImage(
             [&](qint64 offset, char* into, qint64 length) -> qint64 {
                 length = std::min(length, size - offset);
                 if (offset < 0 || length <= 0)
                     return 0;
-                if (offset + length <= qint64(head.size())) {
-                    std::memcpy(into, head.data() + offset, size_t(length));
+                if (offset + length <= headSize) {
+                    std::memcpy(into, head + offset, size_t(length));
                     return length;
                 }
                 return spool->read(start + offset, into, length);

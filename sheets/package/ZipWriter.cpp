@@ -171,7 +171,7 @@ void ZipWriter::flush() {
     if (m_pending.isEmpty())
         return;
     writeDirect(m_pending.constData(), m_pending.size());
-    m_pending.clear();
+    m_pending.resize(0); // keeps the capacity for the next records
 }
 
 void ZipWriter::writeDirect(const char* data, qint64 length) {
