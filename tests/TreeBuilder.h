@@ -7,13 +7,30 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Builds folder trees for the scan tests below one root folder. Paths are relative to the root;
-// names are given as bytes, so names that are not UTF-8 can be made too.
+// Builds folder trees for the file-system tests below one root folder, and reads what the tests
+// left there. Paths are relative to the root; names are given as bytes, so names that are not
+// UTF-8 can be made too.
 class TreeBuilder {
 public:
+    // The status of the file at an absolute path, or none when there is no such file. The link
+    // form describes a symbolic link itself rather than what it points to.
+    static std::optional<struct stat> status(const QString& path) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return std::nullopt;
+        return info;
+    }
+    static std::optional<struct stat> linkStatus(const QString& path) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            return std::nullopt;
+        return info;
+    }
+
     explicit TreeBuilder(const QString& root) : m_root(root) {}
 
     QString root() const { return m_root; }

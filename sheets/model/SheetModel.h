@@ -105,8 +105,6 @@ public:
     void setOrigin(SheetOrigin origin) { m_origin = std::move(origin); }
     // For the package reader: a picture that the package already holds, after the others.
     void addExistingPicture(std::shared_ptr<PictureModel> picture);
-    // The id that the next inserted picture gets (one more than any id in its drawing).
-    int nextShapeId() const { return m_nextShapeId; }
     void reserveShapeId(int usedId);
 
 private:
@@ -123,6 +121,7 @@ private:
     AxisSizes m_columns;
     AxisSizes m_rows;
     CellStore m_cells;
+    // The id that the next inserted picture gets (one more than any id in its drawing).
     int m_nextShapeId = 2;
 };
 

@@ -65,17 +65,6 @@ std::shared_ptr<WorkbookModel> SheetsApplication::activeWorkbook() const {
     return m_active.lock();
 }
 
-void SheetsApplication::activateWorkbook(const WorkbookModel& workbook) {
-    for (const auto& open : m_workbooks) {
-        if (open.get() == &workbook) {
-            m_active = open;
-            notifyChanged();
-            return;
-        }
-    }
-    throw ModelError(QStringLiteral("The workbook \"%1\" is not open.").arg(workbook.name()));
-}
-
 std::shared_ptr<SheetModel> SheetsApplication::activeSheet() const {
     auto workbook = activeWorkbook();
     if (!workbook)

@@ -34,7 +34,6 @@ public:
     const std::vector<std::shared_ptr<WorkbookModel>>& workbooks() const { return m_workbooks; }
     // Null when no workbook is open.
     std::shared_ptr<WorkbookModel> activeWorkbook() const;
-    void activateWorkbook(const WorkbookModel& workbook);
     // The active sheet of the active workbook; throws ModelError when no workbook is open.
     std::shared_ptr<SheetModel> activeSheet() const;
 

@@ -39,6 +39,13 @@ QString folderPrefixOf(const QString& part) {
     return slash < 0 ? QString() : part.left(slash + 1);
 }
 
+// The relationships of the part, as its ".rels" part holds them, or none when it has no such part.
+Relationships relationshipsOf(const PackageParts& parts, const QString& part) {
+    QString relsPart = partname::relationshipsOf(part);
+    return parts.contains(relsPart) ? Relationships(parts.read(relsPart, kMaxXmlPart), relsPart)
+                                    : Relationships();
+}
+
 } // namespace
 
 PackageWriter::PackageWriter(const WorkbookModel& workbook)
@@ -71,10 +78,7 @@ void PackageWriter::prepare() {
     m_types = xml::parse(m_parts.read(kTypesPart, kMaxXmlPart), kTypesPart);
     m_book = xml::parse(m_parts.read(m_workbookPart, kMaxXmlPart), m_workbookPart);
     QString relsPart = partname::relationshipsOf(m_workbookPart);
-    m_bookRels =
-        m_parts.contains(relsPart)
-            ? std::make_unique<Relationships>(m_parts.read(relsPart, kMaxXmlPart), relsPart)
-            : std::make_unique<Relationships>();
+    m_bookRels = std::make_unique<Relationships>(relationshipsOf(m_parts, m_workbookPart));
     updateSheetList();
     updateActiveTab();
     for (const auto& sheet : m_workbook.sheets())
@@ -163,19 +167,15 @@ void PackageWriter::removeSheetParts(const QString& relationshipId) {
     if (!rel)
         return;
     QString part = partname::resolve(m_workbookPart, rel->target);
-    QString relsPart = partname::relationshipsOf(part);
-    if (m_parts.contains(relsPart)) {
-        Relationships sheetRels(m_parts.read(relsPart, kMaxXmlPart), relsPart);
-        for (const auto& entry : sheetRels.entries()) {
-            if (entry.external || !Relationships::hasKind(entry.type, QStringLiteral("drawing")))
-                continue;
-            QString drawing = partname::resolve(part, entry.target);
-            m_parts.remove(drawing);
-            m_parts.remove(partname::relationshipsOf(drawing));
-            removeOverride(drawing);
-        }
-        m_parts.remove(relsPart);
+    for (const auto& entry : relationshipsOf(m_parts, part).entries()) {
+        if (entry.external || !Relationships::hasKind(entry.type, QStringLiteral("drawing")))
+            continue;
+        QString drawing = partname::resolve(part, entry.target);
+        m_parts.remove(drawing);
+        m_parts.remove(partname::relationshipsOf(drawing));
+        removeOverride(drawing);
     }
+    m_parts.remove(partname::relationshipsOf(part));
     m_parts.remove(part);
     removeOverride(part);
     m_bookRels->remove(relationshipId);
@@ -275,13 +275,10 @@ void PackageWriter::writeOpenedSheet(const SheetModel& sheet) {
 
 QString PackageWriter::addDrawingRelationship(const QString& sheetPart,
                                               const QString& drawingPart) {
-    QString relsPart = partname::relationshipsOf(sheetPart);
-    Relationships rels = m_parts.contains(relsPart)
-                             ? Relationships(m_parts.read(relsPart, kMaxXmlPart), relsPart)
-                             : Relationships();
+    Relationships rels = relationshipsOf(m_parts, sheetPart);
     QString id =
         rels.add(types::kDrawingRelationship, partname::relativeTarget(sheetPart, drawingPart));
-    m_parts.setBytes(relsPart, rels.serialize());
+    m_parts.setBytes(partname::relationshipsOf(sheetPart), rels.serialize());
     return id;
 }
 
@@ -301,10 +298,7 @@ void PackageWriter::writeDrawing(const SheetModel& sheet, const QString& drawing
         if (node.type() == pugi::node_element)
             anchors.push_back(node);
     }
-    QString relsPart = partname::relationshipsOf(drawingPart);
-    Relationships rels = m_parts.contains(relsPart)
-                             ? Relationships(m_parts.read(relsPart, kMaxXmlPart), relsPart)
-                             : Relationships();
+    Relationships rels = relationshipsOf(m_parts, drawingPart);
     bool relsChanged = false;
     std::map<QString, QString> embedded;
     for (const auto& picture : sheet.pictures()) {
@@ -324,7 +318,7 @@ void PackageWriter::writeDrawing(const SheetModel& sheet, const QString& drawing
     }
     m_parts.setBytes(drawingPart, xml::serialize(*document));
     if (relsChanged)
-        m_parts.setBytes(relsPart, rels.serialize());
+        m_parts.setBytes(partname::relationshipsOf(drawingPart), rels.serialize());
 }
 
 // The opened package's own media, so that a new picture with the same bytes shares its part.

@@ -1,10 +1,10 @@
 #include "platform/QtSettingsStore.h"
 #include "platform/SettingsWriteError.h"
+#include "tests/TreeBuilder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/stat.h>
 
 using namespace tamblor::platform;
 
@@ -70,8 +70,8 @@ private slots:
         store.write({{SettingKey::Option1, QStringLiteral("True")},
                      {SettingKey::Option2, QStringLiteral("False")}});
         const auto inode = [this] {
-            struct stat info {};
-            return ::stat(QFile::encodeName(m_file).constData(), &info) == 0 ? info.st_ino : 0;
+            const auto info = TreeBuilder::status(m_file);
+            return info ? info->st_ino : 0;
         };
         const auto before = inode();
         store.write({{SettingKey::Option1, QStringLiteral("True")},

@@ -3,6 +3,7 @@
 #include "sheets/model/SheetsApplication.h"
 #include "sheets/package/XlsxStorage.h"
 #include "tests/TestData.h"
+#include "tests/TreeBuilder.h"
 #include "tests/sheets/package/ZipEntries.h"
 
 #include <QDir>
@@ -96,9 +97,9 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0640) == 0);
         m_workbook->addSheet();
         m_workbook->save();
-        struct stat status {};
-        QVERIFY(::stat(QFile::encodeName(m_path).constData(), &status) == 0);
-        QCOMPARE(status.st_mode & 07777, mode_t(0640));
+        const auto status = TreeBuilder::status(m_path);
+        QVERIFY(status);
+        QCOMPARE(status->st_mode & 07777, mode_t(0640));
         QCOMPARE(zipEntries(m_path).contains("xl/worksheets/sheet2.xml"), true);
     }
 

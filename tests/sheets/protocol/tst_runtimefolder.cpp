@@ -2,6 +2,7 @@
 #include "sheets/protocol/Fault.h"
 #include "sheets/protocol/RuntimeFolder.h"
 #include "sheets/protocol/UnixSocket.h"
+#include "tests/TreeBuilder.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,9 +45,8 @@ namespace {
 const char* const kVariables[] = {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "TMPDIR"};
 
 bool isPrivateFolderOfMine(const QString& path) {
-    struct stat st {};
-    return lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == geteuid() && (st.st_mode & 0777) == 0700;
+    const auto st = TreeBuilder::linkStatus(path);
+    return st && S_ISDIR(st->st_mode) && st->st_uid == geteuid() && (st->st_mode & 0777) == 0700;
 }
 
 } // namespace
@@ -184,10 +184,10 @@ void TestRuntimeFolder::aFolderAnotherUserMadeFirstStopsNothing() {
 void TestRuntimeFolder::aMissingFolderIsCreatedPrivate() {
     RuntimeFolder folder(m_dir->filePath(QStringLiteral("sockets")));
     folder.ensure();
-    struct stat st {};
-    QCOMPARE(lstat(QFile::encodeName(folder.path()).constData(), &st), 0);
-    QVERIFY(S_ISDIR(st.st_mode));
-    QCOMPARE(int(st.st_mode & 0777), 0700);
+    const auto st = TreeBuilder::linkStatus(folder.path());
+    QVERIFY(st);
+    QVERIFY(S_ISDIR(st->st_mode));
+    QCOMPARE(int(st->st_mode & 0777), 0700);
     folder.ensure(); // a second time finds it fine
 }
 
