@@ -71,6 +71,22 @@ MatchPlan matchNames(const std::vector<NameCell>& names, int firstRow, const QSt
     return plan;
 }
 
+std::optional<int> columnNumber(const QString& letters) {
+    constexpr int kColumns = 16384;
+    int number = 0;
+    for (QChar c : letters) {
+        const char16_t upper = c.toUpper().unicode();
+        if (upper < u'A' || upper > u'Z')
+            return std::nullopt;
+        number = number * 26 + (upper - u'A' + 1);
+        if (number > kColumns)
+            return std::nullopt;
+    }
+    if (number == 0)
+        return std::nullopt;
+    return number;
+}
+
 QString cellName(const QString& column, int row) {
     return column.toUpper() + QString::number(row);
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -64,6 +65,10 @@ struct MatchPlan {
 // only for rows that matched. Linear in names and pictures. Empty and blank cells are no names.
 MatchPlan matchNames(const std::vector<NameCell>& names, int firstRow, const QStringList& pictures,
                      const std::function<bool(int row)>& pictureCellHeld);
+
+// The 1-based number of a column named by its letters ("A" is 1, "xfd" 16384); nothing for text
+// that names no column of a sheet.
+std::optional<int> columnNumber(const QString& letters);
 
 // A column's letters ("B") and a 1-based row as a cell reference ("B7").
 QString cellName(const QString& column, int row);

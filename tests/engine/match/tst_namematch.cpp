@@ -86,6 +86,24 @@ private slots:
         QCOMPARE(pictureName(path), name);
     }
 
+    void readsColumnLetters_data() {
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<int>("number"); // 0: no column
+        QTest::newRow("A is the first column") << "A" << 1;
+        QTest::newRow("lower case is the same column") << "b" << 2;
+        QTest::newRow("AA follows Z") << "AA" << 27;
+        QTest::newRow("XFD is the last column") << "XFD" << 16384;
+        QTest::newRow("XFE is beyond the sheet") << "XFE" << 0;
+        QTest::newRow("a cell reference is no column") << "A1" << 0;
+        QTest::newRow("nothing is no column") << "" << 0;
+        QTest::newRow("a letter beyond ASCII is no column") << "Ä" << 0;
+    }
+    void readsColumnLetters() {
+        QFETCH(QString, letters);
+        QFETCH(int, number);
+        QCOMPARE(columnNumber(letters).value_or(0), number);
+    }
+
     void matchesEachRowToTheFirstPictureOfItsName_data() {
         QTest::addColumn<QVariantList>("names"); // from row 2
         QTest::addColumn<QStringList>("pictures");
