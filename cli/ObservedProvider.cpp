@@ -45,6 +45,7 @@ public:
         return std::make_shared<ObservedPictures>(m_inner->pictures(), m_observer);
     }
     void remove() override { m_inner->remove(); }
+    std::shared_ptr<UsedRange> usedRange() override { return m_inner->usedRange(); }
 
 private:
     std::shared_ptr<Sheet> m_inner;

@@ -31,6 +31,17 @@ public:
     virtual std::shared_ptr<Picture> item(int index) = 0;
 };
 
+// The block of a sheet from its first to its last cell that holds a value ("UsedRange"); an
+// empty sheet's is the cell A1. It follows the sheet: each call reads the sheet as it is then.
+class UsedRange {
+public:
+    virtual ~UsedRange() = default;
+    // Its first row, 1-based ("Row").
+    virtual int row() = 0;
+    // How many rows it spans ("Rows.Count").
+    virtual int rowCount() = 0;
+};
+
 class Sheet {
 public:
     virtual ~Sheet() = default;
@@ -40,6 +51,7 @@ public:
     virtual std::shared_ptr<Pictures> pictures() = 0;
     // Removes the sheet from its workbook, without a question while alerts are off.
     virtual void remove() = 0;
+    virtual std::shared_ptr<UsedRange> usedRange() = 0;
 };
 
 class Sheets {

@@ -2,6 +2,7 @@
 
 #include "engine/calc/CalcPictures.h"
 #include "engine/calc/CalcSheets.h"
+#include "engine/calc/CalcUsedRange.h"
 #include "engine/calc/SheetNameRules.h"
 
 namespace tamblor::engine::calc {
@@ -62,6 +63,10 @@ void CalcSheet::remove() {
         sheets->removeByName(named->getName());
         m_document->modifiable->setModified(true);
     });
+}
+
+std::shared_ptr<UsedRange> CalcSheet::usedRange() {
+    return std::make_shared<CalcUsedRange>(m_session, m_document, m_sheet);
 }
 
 } // namespace tamblor::engine::calc

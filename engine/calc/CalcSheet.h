@@ -15,6 +15,7 @@ public:
     void setName(const QString& name) override;
     std::shared_ptr<Pictures> pictures() override;
     void remove() override;
+    std::shared_ptr<UsedRange> usedRange() override;
 
 private:
     std::shared_ptr<CalcSession> m_session;

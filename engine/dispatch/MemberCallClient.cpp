@@ -87,6 +87,19 @@ public:
     }
 };
 
+class RemoteUsedRows final : public Remote {
+public:
+    using Remote::Remote;
+    int count() { return asInt(get(Member::Count)); }
+};
+
+class RemoteUsedRange final : public UsedRange, Remote {
+public:
+    using Remote::Remote;
+    int row() override { return asInt(get(Member::Row)); }
+    int rowCount() override { return object<RemoteUsedRows>(Member::Rows)->count(); }
+};
+
 class RemoteSheet final : public Sheet, Remote {
 public:
     using Remote::Remote;
@@ -96,6 +109,9 @@ public:
         return object<RemotePictures>(Member::Pictures);
     }
     void remove() override { get(Member::Delete); }
+    std::shared_ptr<UsedRange> usedRange() override {
+        return object<RemoteUsedRange>(Member::UsedRange);
+    }
 };
 
 class RemoteSheets final : public Sheets, Remote {

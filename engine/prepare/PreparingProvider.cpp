@@ -50,6 +50,7 @@ public:
         return std::make_shared<PreparingPictures>(m_inner->pictures(), m_preparation);
     }
     void remove() override { m_inner->remove(); }
+    std::shared_ptr<UsedRange> usedRange() override { return m_inner->usedRange(); }
 
 private:
     std::shared_ptr<Sheet> m_inner;

@@ -131,6 +131,10 @@ Value MemberCallServer::invoke(ObjectHandle target, std::string_view member, Cal
             return picture(call, std::static_pointer_cast<PictureModel>(entry.object));
         case Kind::Selection:
             return selection(call);
+        case Kind::UsedRange:
+            return usedRange(call, std::static_pointer_cast<SheetModel>(entry.object));
+        case Kind::UsedRows:
+            return usedRows(call, std::static_pointer_cast<SheetModel>(entry.object));
         }
     } catch (const ModelError& error) {
         throw Fault(error.description());
@@ -247,6 +251,8 @@ Value MemberCallServer::sheet(Call& call, const std::shared_ptr<SheetModel>& she
         return sheet->name();
     if (call.get(Member::Pictures))
         return handleFor(Kind::Pictures, sheet);
+    if (call.get(Member::UsedRange))
+        return handleFor(Kind::UsedRange, sheet);
     if (call.get(Member::Delete)) {
         if (!sheet->workbook())
             throw Fault(QStringLiteral("The sheet has been deleted."));
@@ -305,6 +311,23 @@ Value MemberCallServer::selection(Call& call) {
         return m_application.setSelectionTop(toDouble(call.assigned())), Value{};
     if (call.put(Member::Left))
         return m_application.setSelectionLeft(toDouble(call.assigned())), Value{};
+    noSuchMember(call.original);
+}
+
+// The rows from the first to the last that hold a value; an empty sheet's used range is A1.
+Value MemberCallServer::usedRange(Call& call, const std::shared_ptr<SheetModel>& sheet) {
+    if (call.get(Member::Row))
+        return qint32(sheet->cells().isEmpty() ? 1 : sheet->cells().firstRow() + 1);
+    if (call.get(Member::Rows))
+        return handleFor(Kind::UsedRows, sheet);
+    noSuchMember(call.original);
+}
+
+Value MemberCallServer::usedRows(Call& call, const std::shared_ptr<SheetModel>& sheet) {
+    if (call.get(Member::Count)) {
+        const CellStore& cells = sheet->cells();
+        return qint32(cells.isEmpty() ? 1 : cells.lastRow() - cells.firstRow() + 1);
+    }
     noSuchMember(call.original);
 }
 

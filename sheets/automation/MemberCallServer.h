@@ -49,7 +49,10 @@ public:
         Sheet,
         Pictures,
         Picture,
-        Selection
+        Selection,
+        // A sheet's used range and its rows: both read the sheet at each call.
+        UsedRange,
+        UsedRows
     };
 
 private:
@@ -68,6 +71,8 @@ private:
     Value pictures(Call& call, const std::shared_ptr<SheetModel>& sheet);
     Value picture(Call& call, const std::shared_ptr<PictureModel>& picture);
     Value selection(Call& call);
+    Value usedRange(Call& call, const std::shared_ptr<SheetModel>& sheet);
+    Value usedRows(Call& call, const std::shared_ptr<SheetModel>& sheet);
     Value selectionObject();
 
     SheetsApplication& m_application;

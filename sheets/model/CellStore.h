@@ -57,6 +57,8 @@ public:
     // The rows with values between first and last (both included).
     std::span<const Row> rows(int first, int last) const;
     const Cell* find(int row, int column) const;
+    // The first row that holds a value, -1 when there are none.
+    int firstRow() const { return m_rows.empty() ? -1 : m_rows.front().index; }
     // The last row and column that hold a value, -1 when there are none.
     int lastRow() const { return m_rows.empty() ? -1 : m_rows.back().index; }
     int lastColumn() const { return m_lastColumn; }

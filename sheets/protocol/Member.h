@@ -38,6 +38,9 @@ enum class Member {
     Width,
     Height,
     Select,
+    UsedRange,
+    Row,
+    Rows,
     // The application's own: ends the instance without asking anything.
     Quit,
     // Only with --test-hooks: answer the window's dialogs and look at the window.

@@ -3,6 +3,7 @@
 #include "engine/calc/CalcUnits.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "sheets/package/XlsxStorage.h"
+#include "tests/engine/UsedRangeTable.h"
 #include "tests/engine/calc/CalcTestSupport.h"
 #include "tests/engine/calc/CompoundFileBytes.h"
 #include "tests/sheets/SavedWorkbook.h"
@@ -159,6 +160,8 @@ private slots:
     void aLockLeftByAnEndedInstanceOfThisProgramDoesNotRefuseTheWorkbook();
     void openingWhatIsNoWorkbookRaises_data();
     void openingWhatIsNoWorkbookRaises();
+    void theUsedRangeSpansTheRowsThatHoldValues_data() { usedrange::addRows(); }
+    void theUsedRangeSpansTheRowsThatHoldValues();
 
 private:
     std::shared_ptr<CalcDocument> activeDocument();
@@ -676,6 +679,18 @@ void TestCalcApplication::openingWhatIsNoWorkbookRaises() {
         QVERIFY2(e.description().contains(mentioned), qPrintable(e.description()));
     }
     QCOMPARE(calcOf(*m_app).session()->documents().size(), documentsBefore);
+}
+
+void TestCalcApplication::theUsedRangeSpansTheRowsThatHoldValues() {
+    QFETCH(int, row);
+    QFETCH(int, rowCount);
+    const QString path =
+        m_dir.filePath(QStringLiteral("values %1.xlsx").arg(QTest::currentDataTag()));
+    usedrange::writeWorkbook(path);
+    m_app->workbooks()->open(path);
+    auto used = m_app->activeSheet()->usedRange();
+    QCOMPARE(used->row(), row);
+    QCOMPARE(used->rowCount(), rowCount);
 }
 
 QTEST_GUILESS_MAIN(TestCalcApplication)

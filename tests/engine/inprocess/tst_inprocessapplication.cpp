@@ -3,6 +3,7 @@
 #include "engine/Excel1.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "sheets/package/XlsxStorage.h"
+#include "tests/engine/UsedRangeTable.h"
 #include "tests/sheets/SavedWorkbook.h"
 
 #include <QImage>
@@ -28,6 +29,8 @@ private slots:
     void openingAFileThatIsNoWorkbookIsRefused();
     void anOpenedWorkbookKeepsItsSheetsAndPictures();
     void onlyVisibleOrHeldInstancesAreFoundByAttach();
+    void theUsedRangeSpansTheRowsThatHoldValues_data() { usedrange::addRows(); }
+    void theUsedRangeSpansTheRowsThatHoldValues();
 
 private:
     QString picture(const QString& name, QSize pixels);
@@ -152,6 +155,17 @@ void TestInProcessApplication::anOpenedWorkbookKeepsItsSheetsAndPictures() {
     QCOMPARE(pictures->item(1)->width(), 54.0);
     pictures->insert(picture("new.jpg", QSize(8, 8)));
     QCOMPARE(pictures->count(), 2);
+}
+
+void TestInProcessApplication::theUsedRangeSpansTheRowsThatHoldValues() {
+    QFETCH(int, row);
+    QFETCH(int, rowCount);
+    const QString path = m_files->filePath("values.xlsx");
+    usedrange::writeWorkbook(path);
+    auto app = engine::OpenWorkbookInNewExcel(*m_provider, path);
+    auto used = app->activeSheet()->usedRange();
+    QCOMPARE(used->row(), row);
+    QCOMPARE(used->rowCount(), rowCount);
 }
 
 void TestInProcessApplication::onlyVisibleOrHeldInstancesAreFoundByAttach() {
