@@ -159,8 +159,11 @@ void Form1::createControls() {
     Option6 = option(Frame2, QStringLiteral("Import each image file to a se&parate sheet"),
                      twips(240, 650, 5775, 255));
     // In the frame's free right-hand part, so every specified control keeps its place.
-    PictureOptionsButton =
-        button(Frame2, QStringLiteral("Picture Optio&ns..."), twips(6120, 270, 1560, 660));
+    // It keeps to the frame's right edge when the frame widens.
+    m_importFrameLayout = std::make_unique<WindowLayout>(twips(120, 4260, 7800, 1020).size());
+    PictureOptionsButton = inLayout(*m_importFrameLayout)(
+        Frame2, QStringLiteral("Picture Optio&ns..."), twips(6120, 270, 1560, 660), kBesideList);
+    Frame2->installEventFilter(this);
 
     Frame1 = frame(QStringLiteral("Insert Location"), twips(120, 5340, 7800, 1800));
     Option2 = option(Frame1, QStringLiteral("Insert pictures on &top of each other"),
@@ -197,6 +200,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // Inside the wider "Insert Location" frame, the target's box widens and its button follows.
     if (watched == Frame1 && event->type() == QEvent::Resize)
         m_frameLayout->apply(Frame1->size());
+    if (watched == Frame2 && event->type() == QEvent::Resize)
+        m_importFrameLayout->apply(Frame2->size());
     return QWidget::eventFilter(watched, event);
 }
 

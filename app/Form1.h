@@ -156,6 +156,7 @@ private:
     // The controls at their first places, and how they follow a larger window.
     WindowLayout m_layout;
     std::unique_ptr<WindowLayout> m_frameLayout;
+    std::unique_ptr<WindowLayout> m_importFrameLayout;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_contents = nullptr;
     std::unique_ptr<BorderTitleStyle> m_frameStyle;
