@@ -226,8 +226,8 @@ void Form1::Form_Load() {
         g.line(124, recordSamples);
     g.line(126, [&] {
         setWindowTitle(QLatin1String(kProductName));
-        // Naming the format keeps Qt from loading every image plugin to guess it.
-        setWindowIcon(QIcon(QPixmap(folder + QStringLiteral("/tamblor.png"), "PNG")));
+        setWindowIcon(QIcon(
+            QPixmap::fromImage(readImageOfFormat(folder + QStringLiteral("/tamblor.png"), "PNG"))));
     });
     g.line(126, [&] {
         m_services.boxes.setApplicationTitle(applicationTitle(QLatin1String(kProductName)));

@@ -50,6 +50,28 @@ void homePageChance(platform::RandomSource& random, platform::DesktopService& de
         desktop.openUrl(page);
 }
 
+QImage readImageOfFormat(QIODevice& device, const char* format, QString* error) {
+    const qint64 start = device.pos();
+    QImageReader only(&device, format);
+    only.setAutoDetectImageFormat(false);
+    QImage image = only.read();
+    if (image.isNull()) {
+        device.seek(start);
+        QImageReader guessing(&device, format);
+        image = guessing.read();
+        if (error)
+            *error = guessing.errorString();
+    }
+    return image;
+}
+
+QImage readImageOfFormat(const QString& path, const char* format) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    return readImageOfFormat(file, format);
+}
+
 QCursor loadCursorFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -66,11 +88,11 @@ QCursor loadCursorFile(const QString& path) {
         throw std::runtime_error(
             QStringLiteral("The pointer file %1 is not a cursor.").arg(path).toStdString());
     file.seek(0);
-    QImageReader reader(&file, "ico");
-    const QImage image = reader.read();
+    QString error;
+    const QImage image = readImageOfFormat(file, "ico", &error);
     if (image.isNull())
         throw std::runtime_error(QStringLiteral("The pointer file %1 cannot be read: %2")
-                                     .arg(path, reader.errorString())
+                                     .arg(path, error)
                                      .toStdString());
     return QCursor(QPixmap::fromImage(image), u16(10), u16(12));
 }

@@ -35,9 +35,14 @@ std::shared_ptr<SpreadsheetApplication> OpenWorkbookInNewExcel(ApplicationProvid
     return application;
 }
 
+// The failures of calls still deferred are ignored too, so they are waited for here.
 void InsertAndSelectPicture(SpreadsheetApplication& application, const QString& path) {
     try {
         application.activeWorkbook()->activeSheet()->pictures()->insert(path)->select();
+    } catch (...) {
+    }
+    try {
+        application.settle();
     } catch (...) {
     }
 }
@@ -45,6 +50,10 @@ void InsertAndSelectPicture(SpreadsheetApplication& application, const QString& 
 void InsertPictureOnActiveSheet(SpreadsheetApplication& application, const QString& path) {
     try {
         application.activeSheet()->pictures()->insert(path);
+    } catch (...) {
+    }
+    try {
+        application.settle();
     } catch (...) {
     }
 }

@@ -107,6 +107,15 @@ public:
     // The sheets of the active workbook.
     virtual std::shared_ptr<Sheets> sheets() = 0;
     virtual std::shared_ptr<Selection> selection() = 0;
+
+    // Until the next settle(), calls whose answer the caller does not read (setters, select,
+    // objects asked for) may return before the application has carried them out. The first of
+    // them that fails throws from the next call that reads an answer, or from settle(); the
+    // calls made after it are then not carried out. By default every call is carried out at once.
+    virtual void deferCalls() {}
+    // Waits until every call made so far is carried out and ends deferring; throws the first
+    // failure among them.
+    virtual void settle() {}
 };
 
 // Resolves the class name "Excel.Application" to one implementation.

@@ -69,44 +69,173 @@ void SocketChannel::fail(const QString& description) {
     // The connection is closed for good: the application cannot be reached any more.
     m_broken = description;
     m_socket.reset();
+    // What was sent is lost with the connection; the next call reports it gone.
+    m_out.clear();
+    m_unanswered.clear();
+    m_failure.reset();
+    m_greetingUnread = false;
     throw AutomationError(description, AutomationError::Kind::ApplicationGone);
+}
+
+namespace {
+
+// Past this many unanswered calls a deferred call is sent and the answers read, so that neither
+// end holds much.
+constexpr size_t kMaxUnanswered = 64;
+
+} // namespace
+
+// Queues one call; a call made while answers are outstanding depends on the calls before it.
+// Returns its place in its chain.
+quint32 SocketChannel::enqueue(dispatch::ObjectHandle target, dispatch::Member member,
+                               dispatch::CallKind kind,
+                               std::initializer_list<dispatch::Value> arguments,
+                               Unanswered unanswered) {
+    if (m_pendingStart)
+        start();
+    if (!m_broken.isEmpty())
+        throw AutomationError(m_broken, AutomationError::Kind::ApplicationGone);
+    const bool conditional = !m_unanswered.empty();
+    const quint8 flags = quint8((conditional ? protocol::wire::Conditional : 0) |
+                                (unanswered.wantsObject ? protocol::wire::Keep : 0));
+    std::string request;
+    try {
+        protocol::wire::appendRequest(request, target, protocol::memberName(member), kind,
+                                      arguments.begin(), int(arguments.size()), flags);
+    } catch (const protocol::Fault& fault) {
+        throw AutomationError(fault.description()); // nothing was sent: the connection stays
+    }
+    // The greeting goes with the first call: its answer comes first, and costs no round trip.
+    if (m_greetingDue) {
+        m_greetingDue = false;
+        m_greetingUnread = true;
+        protocol::wire::appendGreeting(m_out);
+    }
+    m_out += request;
+    if (!conditional)
+        m_chainLength = 0;
+    m_unanswered.push_back(std::move(unanswered));
+    return m_chainLength++;
+}
+
+void SocketChannel::sendQueued() {
+    if (m_out.empty())
+        return;
+    const bool sent = unixsocket::sendAll(m_socket.get(), m_out.data(), m_out.size());
+    m_out.clear();
+    if (!sent)
+        fail(goneText());
 }
 
 dispatch::Value SocketChannel::call(dispatch::ObjectHandle target, dispatch::Member member,
                                     dispatch::CallKind kind,
                                     std::initializer_list<dispatch::Value> arguments) {
-    if (m_pendingStart)
-        start();
-    if (!m_broken.isEmpty())
-        throw AutomationError(m_broken, AutomationError::Kind::ApplicationGone);
-    const milliseconds limit = m_firstCall ? m_limits.start + m_limits.call : m_limits.call;
-    m_firstCall = false;
-    const auto deadline = steady_clock::now() + limit;
-
-    m_out.clear();
-    // The greeting goes with the first call: its answer comes first, and costs no round trip.
-    if (m_greetingDue)
-        protocol::wire::appendGreeting(m_out);
-    try {
-        protocol::wire::appendRequest(m_out, target, protocol::memberName(member), kind,
-                                      arguments.begin(), int(arguments.size()));
-    } catch (const protocol::Fault& fault) {
-        throw AutomationError(fault.description()); // nothing was sent: the connection stays
-    }
-    if (!unixsocket::sendAll(m_socket.get(), m_out.data(), m_out.size()))
-        fail(goneText());
-    if (m_greetingDue) {
-        m_greetingDue = false;
-        receive(deadline, limit);
-        checkGreeting();
-    }
-    receive(deadline, limit);
+    enqueue(target, member, kind, arguments, {});
+    sendQueued();
+    readAnswers(1);
+    receive();
+    m_unanswered.pop_front();
     protocol::wire::Reply reply;
     if (!protocol::wire::decodeReply(m_in, reply))
+        fail(QStringLiteral("The spreadsheet application sent a damaged answer."));
+    // A deferred call before it failed: this one was not carried out.
+    if (m_failure)
+        throwFailure();
+    if (reply.skipped)
         fail(QStringLiteral("The spreadsheet application sent a damaged answer."));
     if (!reply.ok)
         throw AutomationError(reply.description);
     return std::move(reply.value);
+}
+
+void SocketChannel::post(dispatch::ObjectHandle target, dispatch::Member member,
+                         dispatch::CallKind kind,
+                         std::initializer_list<dispatch::Value> arguments) {
+    if (!m_deferring) {
+        call(target, member, kind, arguments);
+        return;
+    }
+    enqueue(target, member, kind, arguments, {});
+    if (m_unanswered.size() >= kMaxUnanswered)
+        settleQueued();
+}
+
+dispatch::HandleCell
+SocketChannel::postForObject(dispatch::ObjectHandle target, dispatch::Member member,
+                             dispatch::CallKind kind,
+                             std::initializer_list<dispatch::Value> arguments) {
+    if (!m_deferring)
+        return std::make_shared<dispatch::ObjectHandle>(
+            dispatch::objectOf(call(target, member, kind, arguments)));
+    auto cell = std::make_shared<dispatch::ObjectHandle>();
+    *cell = protocol::wire::promiseHandle(enqueue(target, member, kind, arguments, {cell, true}));
+    if (m_unanswered.size() >= kMaxUnanswered)
+        settleQueued();
+    return cell;
+}
+
+void SocketChannel::settle() {
+    m_deferring = false;
+    settleQueued();
+}
+
+// Sends the queued calls and reads every answer; throws the first failure among them.
+void SocketChannel::settleQueued() {
+    if (m_unanswered.empty())
+        return;
+    sendQueued();
+    readAnswers(0);
+    if (m_failure)
+        throwFailure();
+}
+
+void SocketChannel::throwFailure() {
+    const AutomationError failure = *m_failure;
+    m_failure.reset();
+    throw failure;
+}
+
+// Reads the answers of the oldest deferred calls until only `leave` calls are unanswered.
+void SocketChannel::readAnswers(size_t leave) {
+    if (m_greetingUnread) {
+        m_greetingUnread = false;
+        receive();
+        checkGreeting();
+    }
+    while (m_unanswered.size() > leave) {
+        receive();
+        takeDeferredAnswer(m_unanswered.front());
+        m_unanswered.pop_front();
+    }
+}
+
+// The answer of a deferred call: the object it names, or the first failure of its chain.
+void SocketChannel::takeDeferredAnswer(const Unanswered& unanswered) {
+    protocol::wire::Reply reply;
+    if (!protocol::wire::decodeReply(m_in, reply))
+        fail(QStringLiteral("The spreadsheet application sent a damaged answer."));
+    if (m_failure || reply.skipped)
+        return;
+    if (!reply.ok) {
+        m_failure.emplace(reply.description);
+        return;
+    }
+    if (!unanswered.wantsObject)
+        return;
+    try {
+        const dispatch::ObjectHandle object = dispatch::objectOf(reply.value);
+        if (const auto cell = unanswered.object.lock())
+            *cell = object;
+    } catch (const AutomationError& error) {
+        m_failure.emplace(error);
+    }
+}
+
+// The next answer into m_in, within the call limit (and the start's, for the first).
+void SocketChannel::receive() {
+    const milliseconds limit = m_firstCall ? m_limits.start + m_limits.call : m_limits.call;
+    m_firstCall = false;
+    receive(steady_clock::now() + limit, limit);
 }
 
 QString SocketChannel::goneText() {
@@ -143,10 +272,8 @@ void SocketChannel::checkGreeting() {
 // An attached instance is greeted at once, so that a connection never sits silent.
 void SocketChannel::greet() {
     m_greetingDue = false;
-    m_out.clear();
     protocol::wire::appendGreeting(m_out);
-    if (!unixsocket::sendAll(m_socket.get(), m_out.data(), m_out.size()))
-        fail(goneText());
+    sendQueued();
     receive(steady_clock::now() + m_limits.call, m_limits.call);
     checkGreeting();
 }

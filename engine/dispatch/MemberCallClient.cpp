@@ -35,34 +35,32 @@ QString asText(const Value& v) {
     unexpected();
 }
 
-ObjectHandle asObject(const Value& v) {
-    if (const auto* h = std::get_if<ObjectHandle>(&v))
-        return *h;
-    if (std::holds_alternative<std::monostate>(v))
-        throw AutomationError(QStringLiteral("The object does not exist (no workbook is open)."));
-    unexpected();
-}
-
 // One object of the application: a handle and the channel that reaches it.
+// Calls whose answer is not used go out through post(), so that a channel may defer them.
 class Remote {
 public:
-    Remote(std::shared_ptr<Channel> channel, ObjectHandle handle)
-        : m_channel(std::move(channel)), m_handle(handle) {}
+    Remote(std::shared_ptr<Channel> channel, HandleCell handle)
+        : m_channel(std::move(channel)), m_handle(std::move(handle)) {}
 
 protected:
     Value get(Member member, std::initializer_list<Value> arguments = {}) {
-        return m_channel->call(m_handle, member, CallKind::Get, arguments);
+        return m_channel->call(*m_handle, member, CallKind::Get, arguments);
+    }
+    // A method whose result is not used.
+    void run(Member member, std::initializer_list<Value> arguments = {}) {
+        m_channel->post(*m_handle, member, CallKind::Get, arguments);
     }
     void put(Member member, Value value) {
-        m_channel->call(m_handle, member, CallKind::Put, {std::move(value)});
+        m_channel->post(*m_handle, member, CallKind::Put, {std::move(value)});
     }
     template <typename T>
     std::shared_ptr<T> object(Member member, std::initializer_list<Value> arguments = {}) {
-        return std::make_shared<T>(m_channel, asObject(get(member, arguments)));
+        return std::make_shared<T>(
+            m_channel, m_channel->postForObject(*m_handle, member, CallKind::Get, arguments));
     }
 
     std::shared_ptr<Channel> m_channel;
-    ObjectHandle m_handle;
+    HandleCell m_handle;
 };
 
 class RemotePicture final : public Picture, Remote {
@@ -72,7 +70,7 @@ public:
     double left() override { return asDouble(get(Member::Left)); }
     double width() override { return asDouble(get(Member::Width)); }
     double height() override { return asDouble(get(Member::Height)); }
-    void select() override { get(Member::Select); }
+    void select() override { run(Member::Select); }
 };
 
 class RemotePictures final : public Pictures, Remote {
@@ -108,7 +106,7 @@ public:
     std::shared_ptr<Pictures> pictures() override {
         return object<RemotePictures>(Member::Pictures);
     }
-    void remove() override { get(Member::Delete); }
+    void remove() override { run(Member::Delete); }
     std::shared_ptr<UsedRange> usedRange() override {
         return object<RemoteUsedRange>(Member::UsedRange);
     }
@@ -131,7 +129,7 @@ public:
         return object<RemoteSheet>(Member::ActiveSheet);
     }
     std::shared_ptr<Sheets> sheets() override { return object<RemoteSheets>(Member::Sheets); }
-    void saveAs(const QString& path) override { get(Member::SaveAs, {path}); }
+    void saveAs(const QString& path) override { run(Member::SaveAs, {path}); }
 };
 
 class RemoteWorkbooks final : public Workbooks, Remote {
@@ -153,7 +151,9 @@ public:
 class RemoteApplication final : public SpreadsheetApplication, Remote {
 public:
     explicit RemoteApplication(std::shared_ptr<Channel> channel)
-        : Remote(std::move(channel), kApplicationHandle) {}
+        : Remote(std::move(channel), std::make_shared<ObjectHandle>(kApplicationHandle)) {}
+    void deferCalls() override { m_channel->defer(); }
+    void settle() override { m_channel->settle(); }
     // The default property has no name.
     QString name() override { return asText(get(Member::Default)); }
     void setDisplayAlerts(bool on) override { put(Member::DisplayAlerts, on); }

@@ -133,6 +133,9 @@ public:
         return std::make_shared<PreparingSheets>(m_inner->sheets(), m_preparation);
     }
     std::shared_ptr<Selection> selection() override { return m_inner->selection(); }
+    // Every call goes through unchanged, so the inner application may defer them as it would.
+    void deferCalls() override { m_inner->deferCalls(); }
+    void settle() override { m_inner->settle(); }
 
 private:
     std::shared_ptr<SpreadsheetApplication> m_inner;

@@ -167,12 +167,27 @@ private:
     }
     void watched(const std::function<void()>& statement) {
         try {
-            statement();
+            settled(m_app, statement);
         } catch (const AutomationError& error) {
             if (error.applicationGone())
                 m_gone = true;
             throw;
         }
+    }
+
+    // The calls of one line may go out together, in one round trip; a failure among them is the
+    // line's all the same, and one that came first wins over a later one.
+    static void settled(const Application& app, const std::function<void()>& statement) {
+        if (!app)
+            return statement();
+        app->deferCalls();
+        try {
+            statement();
+        } catch (...) {
+            app->settle();
+            throw;
+        }
+        app->settle();
     }
 
     // Lines first .. first + 8: progress for entry i, and its path.

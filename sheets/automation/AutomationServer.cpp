@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,6 +23,8 @@ namespace {
 
 // A caller never needs more than one whole call in hand; past this much, reading waits.
 constexpr size_t kMaxPending = wire::kHeaderSize + wire::kMaxRequest;
+// The objects one chain of calls keeps for its later calls (see wire::CallFlag).
+constexpr size_t kMaxPromises = 4096;
 
 } // namespace
 
@@ -35,6 +38,10 @@ struct AutomationServer::Connection {
     bool greeted = false;
     bool closing = false; // close once the answer is sent
     bool busy = false;    // one of its calls runs (and may open a dialog with its own event loop)
+    // The chain of calls the caller sent without waiting (see wire::CallFlag): whether one of it
+    // failed, and the objects its calls returned so far, by place.
+    bool chainFailed = false;
+    std::vector<std::optional<ObjectHandle>> promises;
     // Since the connection came or a frame was last taken in: the caller has had this long to
     // greet, finish its call, or read its answer.
     Clock::time_point waitingSince = Clock::now();
@@ -201,21 +208,7 @@ bool AutomationServer::answerOne(Connection& connection, std::string_view body) 
         wire::Request request;
         if (!wire::decodeRequest(body, request))
             return false;
-        connection.busy = true;
-        try {
-            reply.value = m_dispatcher.invoke(request.handle, request.member, request.kind,
-                                              request.arguments);
-        } catch (const Fault& fault) {
-            reply.ok = false;
-            reply.description = fault.description();
-        } catch (const std::exception& error) {
-            // Anything else (memory for a huge part, say) fails this call, never the instance
-            // and the workbooks it holds.
-            reply.ok = false;
-            reply.description =
-                QStringLiteral("The call failed: %1").arg(QString::fromUtf8(error.what()));
-        }
-        connection.busy = false;
+        reply = answerCall(connection, request);
     }
     try {
         wire::appendReply(connection.out, reply);
@@ -223,6 +216,56 @@ bool AutomationServer::answerOne(Connection& connection, std::string_view body) 
         wire::appendReply(connection.out, wire::Reply{false, {}, fault.description()});
     }
     return true;
+}
+
+// Carries out one call of the connection's current chain, or starts a new chain with it.
+wire::Reply AutomationServer::answerCall(Connection& connection, wire::Request& request) {
+    if (!(request.flags & wire::Conditional)) {
+        connection.chainFailed = false;
+        connection.promises.clear();
+    }
+    const auto resolve = [&connection](ObjectHandle& handle) {
+        const quint32 index = handle.id & ~wire::kPromiseBit;
+        // A promise its chain does not hold stays an id no object has, and is refused as such.
+        if (wire::isPromise(handle) && index < connection.promises.size() &&
+            connection.promises[index])
+            handle = *connection.promises[index];
+    };
+    // A chain longer than any caller needs keeps no more objects, so that it holds little.
+    const bool kept = connection.promises.size() < kMaxPromises;
+    if (kept)
+        connection.promises.emplace_back();
+    wire::Reply reply;
+    if (connection.chainFailed) {
+        reply.ok = false;
+        reply.skipped = true;
+        return reply;
+    }
+    resolve(request.handle);
+    for (Value& argument : request.arguments)
+        if (auto* handle = std::get_if<ObjectHandle>(&argument))
+            resolve(*handle);
+    connection.busy = true;
+    try {
+        reply.value =
+            m_dispatcher.invoke(request.handle, request.member, request.kind, request.arguments);
+    } catch (const Fault& fault) {
+        reply.ok = false;
+        reply.description = fault.description();
+    } catch (const std::exception& error) {
+        // Anything else (memory for a huge part, say) fails this call, never the instance
+        // and the workbooks it holds.
+        reply.ok = false;
+        reply.description =
+            QStringLiteral("The call failed: %1").arg(QString::fromUtf8(error.what()));
+    }
+    connection.busy = false;
+    const auto* object = std::get_if<ObjectHandle>(&reply.value);
+    if (reply.ok && object && kept)
+        connection.promises.back() = *object;
+    if (!reply.ok || ((request.flags & wire::Keep) && !object))
+        connection.chainFailed = true;
+    return reply;
 }
 
 // Sends what the socket takes now, never waiting for the caller to read; false when it is gone.

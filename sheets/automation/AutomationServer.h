@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheets/protocol/UnixSocket.h"
+#include "sheets/protocol/WireFormat.h"
 
 #include <QObject>
 #include <QTimer>
@@ -59,6 +60,7 @@ private:
     bool receive(Connection& connection);
     bool answer(Connection& connection);
     bool answerOne(Connection& connection, std::string_view body);
+    protocol::wire::Reply answerCall(Connection& connection, protocol::wire::Request& request);
     bool flush(Connection& connection);
     void listenAgain(Connection& connection);
     void keepWithinBudget();

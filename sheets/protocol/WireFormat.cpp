@@ -137,7 +137,7 @@ constexpr std::string_view kGreetingMember = "TamblorSheetsProtocol";
 } // namespace
 
 void appendRequest(std::string& out, ObjectHandle handle, std::string_view member, CallKind kind,
-                   const Value* arguments, int count) {
+                   const Value* arguments, int count, quint8 flags) {
     if (member.size() > kMaxMemberLength)
         Frame::refuse(QStringLiteral("The member name is %1 characters long; at most %2 can be "
                                      "sent.")
@@ -155,15 +155,16 @@ void appendRequest(std::string& out, ObjectHandle handle, std::string_view membe
     put<quint16>(out, quint16(count));
     for (int i = 0; i < count; ++i)
         putValue(out, arguments[i]);
+    put<quint8>(out, flags);
     frame.end(kMaxRequest, "call");
 }
 
 void appendReply(std::string& out, const Reply& reply) {
     Frame frame(out);
-    put<quint8>(out, reply.ok ? 0 : 1);
+    put<quint8>(out, reply.ok ? 0 : reply.skipped ? 2 : 1);
     if (reply.ok)
         putValue(out, reply.value);
-    else
+    else if (!reply.skipped)
         putText(out, reply.description);
     frame.end(kMaxFrame, "answer");
 }
@@ -185,16 +186,17 @@ bool decodeRequest(std::string_view body, Request& out) {
             return false;
         out.arguments.append(std::move(v));
     }
-    return r.atEnd();
+    return r.get(out.flags) && (out.flags & ~(Conditional | Keep)) == 0 && r.atEnd();
 }
 
 bool decodeReply(std::string_view body, Reply& out) {
     Reader r(body);
     quint8 status = 0;
-    if (!r.get(status) || status > 1)
+    if (!r.get(status) || status > 2)
         return false;
     out.ok = status == 0;
-    const bool read = out.ok ? r.value(out.value) : r.text(out.description);
+    out.skipped = status == 2;
+    const bool read = out.ok ? r.value(out.value) : out.skipped || r.text(out.description);
     return read && r.atEnd();
 }
 

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -132,6 +133,36 @@ private slots:
         QByteArray truncated = cursorBytes(1, 1).left(40);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, app::loadCursorFile(writeFile(
                                                          QStringLiteral("cut.cur"), truncated)));
+    }
+
+    // Reading with the named format alone gives what Qt's guessing reader gives.
+    void anImageIsReadAsTheGuessingReaderReadsIt_data() {
+        QTest::addColumn<QByteArray>("writtenAs");
+        QTest::addColumn<QByteArray>("readAs");
+        QTest::newRow("a PNG read as a PNG") << QByteArray("PNG") << QByteArray("PNG");
+        QTest::newRow("an icon read as an icon") << QByteArray("ico") << QByteArray("ico");
+        QTest::newRow("a JPEG named a PNG") << QByteArray("JPEG") << QByteArray("PNG");
+        QTest::newRow("a PNG named an icon") << QByteArray("PNG") << QByteArray("ico");
+        QTest::newRow("a text is no image") << QByteArray() << QByteArray("PNG");
+    }
+    void anImageIsReadAsTheGuessingReaderReadsIt() {
+        QFETCH(QByteArray, writtenAs);
+        QFETCH(QByteArray, readAs);
+        QByteArray bytes("just some text");
+        if (!writtenAs.isEmpty()) {
+            QImage image(24, 16, QImage::Format_ARGB32);
+            image.fill(Qt::darkGreen);
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, writtenAs.constData());
+        }
+        const QString path = writeFile(QStringLiteral("picture.png"), bytes);
+        const QImage expected = QImageReader(path, readAs).read();
+        const QImage image = app::readImageOfFormat(path, readAs.constData());
+        QCOMPARE(image.isNull(), expected.isNull());
+        QCOMPARE(image.size(), expected.size());
+        if (writtenAs == readAs)
+            QCOMPARE(image.size(), QSize(24, 16));
     }
 };
 

@@ -42,6 +42,8 @@ private slots:
     void aConnectionFromAnotherUserIsRefused();
     void anInstanceOfAnotherBuildIsToldApart_data();
     void anInstanceOfAnotherBuildIsToldApart();
+    void deferredCallsFailAsCallsCarriedOutAtOnce_data();
+    void deferredCallsFailAsCallsCarriedOutAtOnce();
 
 private:
     std::unique_ptr<testing::SheetsProcesses> m_processes;
@@ -335,6 +337,114 @@ void TestBuiltinApplication::anInstanceOfAnotherBuildIsToldApart() {
     other.join();
     ::unlink(QFile::encodeName(folder.registeredSocket()).constData());
     QVERIFY2(description.contains(told), qPrintable(description));
+}
+
+namespace {
+
+// Statements over the interface, each run once with every call carried out at once and once
+// with calls deferred until the statement ends, as the insert run makes them.
+enum class Statement {
+    RefusedNameThenAnother,
+    NameWithoutWorkbook,
+    UnreadablePictureSelected,
+    RefusedNameThenRead,
+    NamesAndRead,
+};
+
+struct Outcome {
+    QString failure; // empty when the statement succeeded
+    QStringList state;
+};
+
+void runStatement(Statement statement, engine::SpreadsheetApplication& app, const QString& text) {
+    switch (statement) {
+    case Statement::RefusedNameThenAnother:
+        app.activeSheet()->setName(QStringLiteral("bad/name"));
+        app.activeSheet()->setName(QStringLiteral("Renamed"));
+        break;
+    case Statement::NameWithoutWorkbook:
+        app.activeWorkbook()->activeSheet()->setName(QStringLiteral("Renamed"));
+        break;
+    case Statement::UnreadablePictureSelected:
+        app.activeSheet()->pictures()->insert(text)->select();
+        app.activeSheet()->setName(QStringLiteral("Renamed"));
+        break;
+    case Statement::RefusedNameThenRead:
+        app.activeSheet()->setName(QStringLiteral("bad/name"));
+        app.sheets()->count();
+        app.activeSheet()->setName(QStringLiteral("Renamed"));
+        break;
+    case Statement::NamesAndRead:
+        app.activeSheet()->setName(QStringLiteral("First"));
+        app.sheets()->add()->setName(QStringLiteral("Second"));
+        if (app.sheets()->count() == 2)
+            app.activeSheet()->setName(QStringLiteral("Renamed"));
+        break;
+    }
+}
+
+Outcome outcomeOf(Statement statement, bool withWorkbook, bool deferred,
+                  testing::SheetsProcesses& processes, const QString& text) {
+    auto app = processes.start().application;
+    if (withWorkbook)
+        app->workbooks()->add();
+    Outcome outcome;
+    try {
+        if (deferred)
+            app->deferCalls();
+        try {
+            runStatement(statement, *app, text);
+        } catch (...) {
+            app->settle();
+            throw;
+        }
+        app->settle();
+    } catch (const AutomationError& error) {
+        outcome.failure = error.description();
+    }
+    if (withWorkbook) {
+        auto sheets = app->sheets();
+        for (int i = 1; i <= sheets->count(); ++i)
+            outcome.state << sheets->item(i)->name();
+        outcome.state << QString::number(app->activeSheet()->pictures()->count());
+    }
+    return outcome;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Statement)
+
+void TestBuiltinApplication::deferredCallsFailAsCallsCarriedOutAtOnce_data() {
+    QTest::addColumn<Statement>("statement");
+    QTest::addColumn<bool>("withWorkbook");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("a refused name fails, and the rename after it is not carried out")
+        << Statement::RefusedNameThenAnother << true << true;
+    QTest::newRow("an object asked of an instance without a workbook does not exist")
+        << Statement::NameWithoutWorkbook << false << true;
+    QTest::newRow("a file that is no picture fails its insert; nothing after it is carried out")
+        << Statement::UnreadablePictureSelected << true << true;
+    QTest::newRow("a read reports the refused name sent before it, not its own result")
+        << Statement::RefusedNameThenRead << true << true;
+    QTest::newRow("calls that all succeed are all carried out, in order")
+        << Statement::NamesAndRead << true << false;
+}
+
+void TestBuiltinApplication::deferredCallsFailAsCallsCarriedOutAtOnce() {
+    QFETCH(Statement, statement);
+    QFETCH(bool, withWorkbook);
+    QFETCH(bool, fails);
+    QFile text(m_files->filePath(QStringLiteral("notes.jpg")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    const Outcome atOnce = outcomeOf(statement, withWorkbook, false, *m_processes, text.fileName());
+    const Outcome deferred =
+        outcomeOf(statement, withWorkbook, true, *m_processes, text.fileName());
+    QCOMPARE(atOnce.failure.isEmpty(), !fails);
+    QCOMPARE(deferred.failure, atOnce.failure);
+    QCOMPARE(deferred.state, atOnce.state);
 }
 
 QTEST_MAIN(TestBuiltinApplication)

@@ -30,6 +30,7 @@ private slots:
     void callsHeldAlmostWholeAreBoundedTogether();
     void atTheDescriptorLimitTheServerWaitsInsteadOfSpinning();
     void aCallerFromBeforeVersionsHearsWhyAndIsLetGo();
+    void aChainOfCallsStopsAtItsFirstFailure();
 
 private:
     // A started instance (registered under the well-known name) with a workbook.
@@ -257,6 +258,68 @@ void TestAutomationServer::aCallerFromBeforeVersionsHearsWhyAndIsLetGo() {
              qPrintable(reply.description));
     QVERIFY(closedByServer(old.get(), 2000));
     QCOMPARE(instance.application->sheets()->count(), 1);
+}
+
+namespace {
+
+// One call of a chain sent without waiting: on the application or on an object kept earlier.
+struct ChainedCall {
+    protocol::ObjectHandle target;
+    protocol::Member member;
+    protocol::CallKind kind;
+    QList<protocol::Value> arguments;
+    quint8 flags;
+};
+
+QString statusOf(const wire::Reply& reply) {
+    return reply.ok        ? QStringLiteral("ok")
+           : reply.skipped ? QStringLiteral("skipped")
+                           : QStringLiteral("failed");
+}
+
+} // namespace
+
+// Sent in one go, the calls of a chain run until one fails; the rest are answered as not
+// carried out, and a call that starts a new chain runs again.
+void TestAutomationServer::aChainOfCallsStopsAtItsFirstFailure() {
+    using protocol::CallKind;
+    using protocol::Member;
+    auto instance = startInstance();
+    const FileDescriptor fd = protocol::unixsocket::connectTo(socket());
+    const auto app = protocol::kApplicationHandle;
+    const auto sheet = wire::promiseHandle(0);
+    const QList<ChainedCall> calls{
+        {app, Member::ActiveSheet, CallKind::Get, {}, wire::Keep},
+        {sheet, Member::Name, CallKind::Put, {QStringLiteral("Renamed")}, wire::Conditional},
+        {app, Member::Item, CallKind::Get, {}, wire::Conditional}, // no such member here
+        {sheet, Member::Name, CallKind::Put, {QStringLiteral("Again")}, wire::Conditional},
+        {app, Member::ActiveSheet, CallKind::Get, {}, 0},
+        {app, Member::Name, CallKind::Get, {}, wire::Keep}, // a text is no object
+        {app, Member::Sheets, CallKind::Get, {}, wire::Conditional},
+        {app, Member::Sheets, CallKind::Get, {}, 0},
+    };
+    std::string out;
+    wire::appendGreeting(out);
+    for (const ChainedCall& call : calls)
+        wire::appendRequest(out, call.target, protocol::memberName(call.member), call.kind,
+                            call.arguments.constData(), int(call.arguments.size()), call.flags);
+    QVERIFY(protocol::unixsocket::sendAll(fd.get(), out.data(), out.size()));
+    QStringList statuses;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int i = 0; i <= calls.size(); ++i) {
+        char header[wire::kHeaderSize];
+        QCOMPARE(protocol::unixsocket::readExactly(fd.get(), header, sizeof header, deadline),
+                 protocol::unixsocket::ReadResult::Done);
+        std::string body(wire::frameLength(header), '\0');
+        QCOMPARE(protocol::unixsocket::readExactly(fd.get(), body.data(), body.size(), deadline),
+                 protocol::unixsocket::ReadResult::Done);
+        wire::Reply reply;
+        QVERIFY(wire::decodeReply(body, reply));
+        if (i > 0) // the greeting's
+            statuses << statusOf(reply);
+    }
+    QCOMPARE(statuses, (QStringList{"ok", "ok", "failed", "skipped", "ok", "ok", "skipped", "ok"}));
+    QCOMPARE(instance.application->activeSheet()->name(), QStringLiteral("Renamed"));
 }
 
 QTEST_MAIN(TestAutomationServer)

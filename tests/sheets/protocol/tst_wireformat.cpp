@@ -22,6 +22,9 @@ private slots:
     void anAnswerLargerThanAFrameIsRefused();
     void theVersionIsCheckedOnTheFirstCall_data();
     void theVersionIsCheckedOnTheFirstCall();
+    void howACallDependsOnTheOnesBeforeSurvivesTheWire_data();
+    void howACallDependsOnTheOnesBeforeSurvivesTheWire();
+    void aCallNotCarriedOutSurvivesTheWire();
 };
 
 namespace {
@@ -230,6 +233,51 @@ void TestWireFormat::theVersionIsCheckedOnTheFirstCall() {
         QVERIFY2(!error.isEmpty() && fault.description().contains(error),
                  qPrintable(fault.description()));
     }
+}
+
+void TestWireFormat::howACallDependsOnTheOnesBeforeSurvivesTheWire_data() {
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("a call that starts a chain") << 0 << true;
+    QTest::newRow("a call that runs only after the ones before it")
+        << int(wire::Conditional) << true;
+    QTest::newRow("a call whose object later calls name")
+        << int(wire::Conditional | wire::Keep) << true;
+    QTest::newRow("a flag this version does not know is refused") << 4 << false;
+}
+
+void TestWireFormat::howACallDependsOnTheOnesBeforeSurvivesTheWire() {
+    QFETCH(int, flags);
+    QFETCH(bool, valid);
+    std::string frame;
+    const Value arguments[] = {Value{wire::promiseHandle(3)}};
+    wire::appendRequest(frame, wire::promiseHandle(0), "Item", CallKind::Get, arguments, 1,
+                        quint8(flags));
+    wire::Request request;
+    QCOMPARE(wire::decodeRequest(bodyOf(frame), request), valid);
+    if (!valid)
+        return;
+    QCOMPARE(int(request.flags), flags);
+    QVERIFY(wire::isPromise(request.handle));
+    QVERIFY(request.arguments[0] == Value{wire::promiseHandle(3)});
+    QVERIFY(!wire::isPromise(kApplicationHandle));
+}
+
+void TestWireFormat::aCallNotCarriedOutSurvivesTheWire() {
+    std::string reply;
+    wire::Reply skipped;
+    skipped.ok = false;
+    skipped.skipped = true;
+    wire::appendReply(reply, skipped);
+    wire::Reply decoded;
+    QVERIFY(wire::decodeReply(bodyOf(reply), decoded));
+    QVERIFY(!decoded.ok);
+    QVERIFY(decoded.skipped);
+    // A failure is no skipped call.
+    reply.clear();
+    wire::appendReply(reply, wire::Reply{false, {}, QStringLiteral("No.")});
+    QVERIFY(wire::decodeReply(bodyOf(reply), decoded));
+    QVERIFY(!decoded.skipped);
 }
 
 QTEST_MAIN(TestWireFormat)
