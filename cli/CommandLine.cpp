@@ -1,12 +1,14 @@
 #include "cli/CommandLine.h"
 
-#include "cli/CellReference.h"
+#include "sheets/protocol/CellReference.h"
 
 #include <QCoreApplication>
 #include <functional>
 #include <map>
 
 namespace tamblor::cli {
+
+using sheets::protocol::parseCellReference;
 
 namespace {
 

@@ -1,10 +1,14 @@
 #include "cli/InsertCommand.h"
 
-#include "cli/CellReference.h"
 #include "cli/ConsoleMessageBoxService.h"
 #include "cli/ConsoleRunWindow.h"
 #include "cli/ObservedProvider.h"
 #include "cli/PictureCollection.h"
+#include "cli/ConsoleMessageBoxService.h"
+#include "cli/ConsoleRunWindow.h"
+#include "cli/ObservedProvider.h"
+#include "cli/PictureCollection.h"
+#include "sheets/protocol/CellReference.h"
 
 #include "engine/AutomationError.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
@@ -24,6 +28,8 @@
 #include <unistd.h>
 
 namespace tamblor::cli {
+
+using sheets::protocol::parseCellReference;
 
 namespace {
 

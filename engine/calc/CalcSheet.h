@@ -15,6 +15,9 @@ public:
     void setName(const QString& name) override;
     std::shared_ptr<Pictures> pictures() override;
     void remove() override;
+    std::shared_ptr<Range> range(const QString& reference) override;
+    std::shared_ptr<Range> cells(int row, int column) override;
+    std::shared_ptr<Hyperlinks> hyperlinks() override;
 
 private:
     std::shared_ptr<CalcSession> m_session;

@@ -38,6 +38,13 @@ enum class Member {
     Width,
     Height,
     Select,
+    Range,
+    Cells,
+    Value,
+    RowHeight,
+    ColumnWidth,
+    Hyperlinks,
+    Placement,
     // The application's own: ends the instance without asking anything.
     Quit,
     // Only with --test-hooks: answer the window's dialogs and look at the window.

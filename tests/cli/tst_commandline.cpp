@@ -1,12 +1,13 @@
-#include "cli/CellReference.h"
 #include "cli/CommandLine.h"
 #include "cli/DisplayCheck.h"
 #include "picturelist/AddImageFiles.h"
+#include "sheets/protocol/CellReference.h"
 
 #include <QRegularExpression>
 #include <QtTest>
 
 using namespace tamblor::cli;
+using namespace tamblor::sheets::protocol;
 
 Q_DECLARE_METATYPE(Command)
 Q_DECLARE_METATYPE(Placement)
