@@ -117,9 +117,10 @@ void CalcHyperlinks::add(Range& anchor, const QString& address, const QString& t
         field->setPropertyValue("URL", uno::Any(toUno(address)));
         field->setPropertyValue("Representation", uno::Any(toUno(text.isEmpty() ? address : text)));
         cellText->setString(rtl::OUString());
-        cellText->insertTextContent(cellText->getStart(),
-                                    uno::Reference<text::XTextContent>(field, uno::UNO_QUERY_THROW),
-                                    false);
+        // Calc takes a field only at a cursor of the cell's own text.
+        uno::Reference<text::XTextRange> at(cellText->createTextCursor(), uno::UNO_QUERY_THROW);
+        cellText->insertTextContent(
+            at, uno::Reference<text::XTextContent>(field, uno::UNO_QUERY_THROW), false);
         m_document->modifiable->setModified(true);
     });
 }
