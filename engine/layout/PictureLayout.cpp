@@ -1,4 +1,4 @@
-#include "PictureLayout.h"
+#include "engine/layout/PictureLayout.h"
 
 #include <algorithm>
 
@@ -71,11 +71,14 @@ LayoutPlan planCells(const LayoutRequest& request, const std::vector<PictureSize
     for (size_t i = 0; i < pictures.size(); ++i) {
         const int along = int(i) % wrap, across = int(i) / wrap;
         PlacedPicture placed;
-        placed.cell = request.flow == Flow::Right
-                          ? Cell{request.start.row + across * rowStep,
-                                 request.start.column + along * columnStep}
-                          : Cell{request.start.row + along * rowStep,
-                                 request.start.column + across * columnStep};
+        if (request.flow == Flow::Stacked)
+            placed.cell = request.start;
+        else if (request.flow == Flow::Right)
+            placed.cell = {request.start.row + across * rowStep,
+                           request.start.column + along * columnStep};
+        else
+            placed.cell = {request.start.row + along * rowStep,
+                           request.start.column + across * columnStep};
         if (request.caption == Caption::Right)
             placed.caption = Cell{placed.cell.row, placed.cell.column + 1};
         else if (request.caption == Caption::Below)
@@ -125,7 +128,8 @@ LayoutPlan planFree(const LayoutRequest& request, const std::vector<PictureSize>
             placed.caption =
                 Cell{sheet.rowAt(request.start.row, y + size.height) + 1, placed.cell.column};
         plan.pictures.push_back(placed);
-        along += (request.flow == Flow::Right ? size.width : size.height) + request.gap;
+        if (request.flow != Flow::Stacked)
+            along += (request.flow == Flow::Right ? size.width : size.height) + request.gap;
         largest = std::max(largest, request.flow == Flow::Right ? size.height : size.width);
     }
     return plan;

@@ -16,8 +16,9 @@ public:
     virtual double columnWidth(int column) const = 0;
 };
 
-// Pictures follow each other to the right (a row) or downwards (a column).
-enum class Flow { Right, Below };
+// Pictures follow each other to the right (a row) or downwards (a column), or all go to the
+// start cell.
+enum class Flow { Right, Below, Stacked };
 enum class Caption { None, Right, Below };
 
 struct Cell {

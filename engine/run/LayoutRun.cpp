@@ -1,5 +1,6 @@
-#include "LayoutRun.h"
+#include "engine/run/LayoutRun.h"
 
+#include "engine/AutomationError.h"
 #include "engine/SpreadsheetApplication.h"
 
 #include <QFileInfo>
@@ -84,7 +85,15 @@ LayoutRunResult layOutPictures(Sheet& sheet, const QStringList& paths,
     std::vector<layout::PictureSize> sizes;
     QStringList inserted;
     for (const QString& path : paths) {
-        auto picture = sheet.pictures()->insert(path);
+        std::shared_ptr<Picture> picture;
+        try {
+            picture = sheet.pictures()->insert(path);
+        } catch (const AutomationError& error) {
+            if (error.applicationGone())
+                throw;
+            result.refused.append({path, error.description()});
+            continue;
+        }
         sizes.push_back({picture->width(), picture->height()});
         pictures.push_back(std::move(picture));
         inserted.append(path);

@@ -20,6 +20,8 @@ struct LayoutRunOptions {
 
 struct LayoutRunResult {
     int inserted = 0;
+    // Pictures the application refused, with its reason; the others are laid out without them.
+    QList<std::pair<QString, QString>> refused;
     // Caption cells that held something and were left as they were ("C4"), in run order.
     QStringList occupied;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/SpreadsheetApplication.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
-#include "package/XlsxStorage.h"
+#include "sheets/package/XlsxStorage.h"
 
 #include <QImage>
 #include <QTemporaryDir>

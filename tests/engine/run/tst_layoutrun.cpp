@@ -1,7 +1,7 @@
 // The layout run on the built-in application: every layout places the pictures to the point,
 // one picture per cell grows rows and columns and anchors the pictures to their cells, and
 // captions go into free cells only, also in a workbook another program made with a table.
-#include "LayoutRunFixture.h"
+#include "tests/engine/run/LayoutRunFixture.h"
 #include "engine/run/LayoutRun.h"
 #include "tests/sheets/package/ZipEntries.h"
 
