@@ -50,6 +50,13 @@ public:
         return std::make_shared<PreparingPictures>(m_inner->pictures(), m_preparation);
     }
     void remove() override { m_inner->remove(); }
+    std::shared_ptr<Range> range(const QString& reference) override {
+        return m_inner->range(reference);
+    }
+    std::shared_ptr<Range> cells(int row, int column) override {
+        return m_inner->cells(row, column);
+    }
+    std::shared_ptr<Hyperlinks> hyperlinks() override { return m_inner->hyperlinks(); }
 
 private:
     std::shared_ptr<Sheet> m_inner;
