@@ -1,12 +1,15 @@
 #include "cli/CommandLine.h"
 
-#include "cli/CellReference.h"
+#include "pictureoptions/Length.h"
+#include "sheets/protocol/CellReference.h"
 
 #include <QCoreApplication>
 #include <functional>
 #include <map>
 
 namespace tamblor::cli {
+
+using sheets::protocol::parseCellReference;
 
 namespace {
 
@@ -19,6 +22,11 @@ const std::map<QString, ApplicationChoice> kApplications{
     {QStringLiteral("none"), ApplicationChoice::None},
     {QStringLiteral("builtin"), ApplicationChoice::Builtin},
     {QStringLiteral("calc"), ApplicationChoice::Calc}};
+
+const std::map<QString, engine::layout::Caption> kCaptions{
+    {QStringLiteral("none"), engine::layout::Caption::None},
+    {QStringLiteral("right"), engine::layout::Caption::Right},
+    {QStringLiteral("below"), engine::layout::Caption::Below}};
 
 CommandLine wrong(const QString& problem) {
     CommandLine line;
@@ -83,10 +91,26 @@ const std::map<QString, Setter>& valueOptions() {
              r.shrink.enabled = true;
              return wholeNumber(v, 16, 100000, r.shrink.maxPixels);
          }},
-        {QStringLiteral("--quality"), [](InsertRequest& r, const QString& v) {
+        {QStringLiteral("--quality"),
+         [](InsertRequest& r, const QString& v) {
              r.shrink.enabled = true;
              return wholeNumber(v, 1, 100, r.shrink.quality);
-         }}};
+         }},
+        {QStringLiteral("--wrap"),
+         [](InsertRequest& r, const QString& v) {
+             bool ok = false;
+             r.wrap = v.toInt(&ok);
+             return ok && r.wrap >= 1;
+         }},
+        {QStringLiteral("--gap"),
+         [](InsertRequest& r, const QString& v) {
+             const auto gap = pictureoptions::Length::parse(v, pictureoptions::LengthUnit::Point);
+             if (gap)
+                 r.gapPoints = gap->points();
+             return gap.has_value();
+         }},
+        {QStringLiteral("--caption"),
+         [](InsertRequest& r, const QString& v) { return choose(kCaptions, v, r.caption); }}};
     return options;
 }
 
@@ -97,9 +121,11 @@ QString combinationProblem(const InsertRequest& request) {
     if (request.application == ApplicationChoice::None && request.output.isEmpty() &&
         request.into.isEmpty())
         return QStringLiteral("say where the workbook goes: --output FILE or --into FILE");
-    if (request.application != ApplicationChoice::None &&
-        (!request.sheet.isEmpty() || !request.at.isEmpty()))
-        return QStringLiteral("--sheet and --at need --application none");
+    if (request.application != ApplicationChoice::None && !request.sheet.isEmpty())
+        return QStringLiteral("--sheet needs --application none");
+    if (request.laidOut() && request.placement == Placement::Sheets)
+        return QStringLiteral("--wrap, --gap, --cells, --caption and --link place pictures on one "
+                              "sheet: not with --place sheets");
     return QString();
 }
 
@@ -122,6 +148,14 @@ CommandLine parseInsert(const QStringList& arguments) {
             return CommandLine{Command::Help, {}, {}};
         if (argument == QLatin1String("-q") || argument == QLatin1String("--quiet")) {
             request.quiet = true;
+            continue;
+        }
+        if (argument == QLatin1String("--cells")) {
+            request.cells = true;
+            continue;
+        }
+        if (argument == QLatin1String("--link")) {
+            request.link = true;
             continue;
         }
         QString value;
@@ -193,10 +227,19 @@ QString usageText() {
         "      --sheet NAME        the sheet to insert into (default: the active sheet; a new\n"
         "                          workbook's sheet takes this name)\n"
         "      --at CELL           the first picture's top-left cell (default: the sheet's\n"
-        "                          active cell, A1 for a new workbook)\n"
+        "                          active cell, A1 for a new workbook or an application)\n"
         "      --place stacked|right|below|sheets\n"
         "                          on top of each other (default), to the right of each other,\n"
         "                          below each other, or one sheet per file\n"
+        "      --wrap N            with right (below): a new row (column) after every N\n"
+        "                          pictures, below the tallest (right of the widest) before\n"
+        "      --gap LENGTH        space between pictures: 6pt, 2mm, 0.5cm, 0.1in, 8px\n"
+        "      --cells             each picture at the top-left of its own cell; rows and\n"
+        "                          columns grow to hold it and it moves and sizes with the cell\n"
+        "      --caption none|right|below\n"
+        "                          the file name in the next cell to the right or below; a\n"
+        "                          cell that holds something is kept and named at the end\n"
+        "      --link              captions link to their picture files\n"
         "      --ext EXT           only files with this extension inside folders (repeatable;\n"
         "                          default: every picture extension)\n"
         "      --application none|builtin|calc\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/layout/PictureLayout.h"
 #include "pictureoptions/PictureOptions.h"
 
 #include <QString>
@@ -30,6 +31,18 @@ struct InsertRequest {
     bool quiet = false;
     // Smaller pictures: on with --max-pixels or --quality.
     pictureoptions::ShrinkOptions shrink;
+    // The layout options; any of them (or --at with an application) makes it a layout run.
+    int wrap = 0;
+    double gapPoints = 0;
+    bool cells = false;
+    engine::layout::Caption caption = engine::layout::Caption::None;
+    bool link = false;
+
+    bool laidOut() const {
+        return wrap > 0 || gapPoints > 0 || cells || link ||
+               caption != engine::layout::Caption::None ||
+               (!at.isEmpty() && application != ApplicationChoice::None);
+    }
 };
 
 struct CommandLine {

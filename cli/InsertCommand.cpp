@@ -1,10 +1,15 @@
 #include "cli/InsertCommand.h"
 
-#include "cli/CellReference.h"
 #include "cli/ConsoleMessageBoxService.h"
 #include "cli/ConsoleRunWindow.h"
 #include "cli/ObservedProvider.h"
 #include "cli/PictureCollection.h"
+#include "cli/ConsoleMessageBoxService.h"
+#include "cli/ConsoleRunWindow.h"
+#include "cli/ObservedProvider.h"
+#include "cli/PictureCollection.h"
+#include "engine/run/LayoutRun.h"
+#include "sheets/protocol/CellReference.h"
 
 #include "engine/AutomationError.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
@@ -24,6 +29,8 @@
 #include <unistd.h>
 
 namespace tamblor::cli {
+
+using sheets::protocol::parseCellReference;
 
 namespace {
 
@@ -98,6 +105,8 @@ private:
     }
 
     ExitStatus insert(const QStringList& pictures) {
+        if (m_request.laidOut())
+            return insertLaidOut(pictures);
         const auto provider = makeProvider();
         // Pictures the application is refused name their original file: the record sees the
         // run's paths, the application the prepared files.
@@ -131,6 +140,63 @@ private:
         summarize(int(pictures.size()) - int(record.refused.size()), written);
         const bool clean =
             record.refused.isEmpty() && m_failures == 0 && m_boxes.reportCount() == 0;
+        return clean ? ExitStatus::AllInserted : ExitStatus::SomeNotInserted;
+    }
+
+    engine::layout::LayoutRequest layoutRequest() const {
+        engine::layout::LayoutRequest request;
+        if (const auto cell = parseCellReference(m_request.at))
+            request.start = {cell->row, cell->column};
+        else if (m_startSheet)
+            request.start = {m_startSheet->activeCell().row, m_startSheet->activeCell().column};
+        request.flow = m_request.placement == Placement::Right   ? engine::layout::Flow::Right
+                       : m_request.placement == Placement::Below ? engine::layout::Flow::Below
+                                                                 : engine::layout::Flow::Stacked;
+        request.wrap = m_request.wrap;
+        request.gap = m_request.gapPoints;
+        request.cellPerPicture = m_request.cells;
+        request.caption = m_request.caption;
+        return request;
+    }
+
+    // The layout run: the workbook added or opened, the pictures laid out on its active sheet.
+    ExitStatus insertLaidOut(const QStringList& pictures) {
+        const auto provider = makeProvider();
+        RunRecord record;
+        ObservedProvider observed(*provider, record,
+                                  {[this](engine::SpreadsheetApplication&) { prepareWorkbook(); },
+                                   [this] { m_boxes.mute(); }});
+        engine::LayoutRunResult result;
+        try {
+            const auto app = observed.create();
+            app->setDisplayAlerts(false);
+            if (m_request.into.isEmpty())
+                app->workbooks()->add();
+            else
+                app->workbooks()->open(m_request.into);
+            result = engine::layOutPictures(*app->activeSheet(), pictures,
+                                            {layoutRequest(), m_request.link});
+            if (m_request.application != ApplicationChoice::None)
+                app->setVisible(true);
+        } catch (const AutomationError& error) {
+            if (m_wrongSheet)
+                return fail(ExitStatus::WrongUsage, error.description());
+            const QString which =
+                m_request.into.isEmpty() ? QStringLiteral("a new workbook") : m_request.into;
+            return fail(ExitStatus::WorkbookFailed,
+                        QStringLiteral("cannot lay out the pictures in %1: %2")
+                            .arg(which, error.description()));
+        }
+        for (const auto& [path, reason] : std::as_const(result.refused))
+            m_console.err << "tamblor: " << path << ": " << reason << Qt::endl;
+        if (!result.occupied.isEmpty())
+            m_console.err << "tamblor: " << engine::occupiedCaptionsText(result.occupied)
+                          << Qt::endl;
+        const QString written = save(record);
+        if (m_saveFailed)
+            return ExitStatus::WorkbookFailed;
+        summarize(result.inserted, written);
+        const bool clean = result.refused.isEmpty() && m_failures == 0;
         return clean ? ExitStatus::AllInserted : ExitStatus::SomeNotInserted;
     }
 

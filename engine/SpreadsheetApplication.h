@@ -4,12 +4,16 @@
 
 #include <QString>
 #include <memory>
+#include <variant>
 
 // The program's whole interface to a spreadsheet application: exactly the members the program
 // uses, nothing more. Positions and sizes are points. Every failure throws AutomationError with
 // the application's description. Objects are references into one application instance; they stay
 // valid as long as the caller holds them and the instance runs.
 namespace tamblor::engine {
+
+// How a picture follows the cells under it, numbered as the object model numbers them.
+enum class Placement { MoveAndSize = 1, Move = 2, FreeFloating = 3 };
 
 class Picture {
 public:
@@ -19,6 +23,40 @@ public:
     virtual double width() = 0;
     virtual double height() = 0;
     virtual void select() = 0;
+    // Negative positions become 0.
+    virtual void setTop(double points) = 0;
+    virtual void setLeft(double points) = 0;
+    virtual Placement placement() = 0;
+    virtual void setPlacement(Placement placement) = 0;
+};
+
+// A cell's value: nothing, a number or a text (a boolean reads as "TRUE" / "FALSE").
+using CellValue = std::variant<std::monostate, double, QString>;
+
+// One cell of a sheet ("Range("B3")", "Cells(3, 2)").
+class Range {
+public:
+    virtual ~Range() = default;
+    virtual CellValue value() = 0;
+    // Nothing empties the cell; a formula there is replaced.
+    virtual void setValue(const CellValue& value) = 0;
+    // The cell's top-left corner from the sheet's and its size.
+    virtual double top() = 0;
+    virtual double left() = 0;
+    virtual double width() = 0;
+    virtual double height() = 0;
+    // The cell's row height and column width; setting them changes the whole row / column.
+    virtual double rowHeight() = 0;
+    virtual void setRowHeight(double points) = 0;
+    virtual double columnWidth() = 0;
+    virtual void setColumnWidth(double points) = 0;
+};
+
+class Hyperlinks {
+public:
+    virtual ~Hyperlinks() = default;
+    // A link on the anchor cell to the address (a URL or a file); the cell shows the text.
+    virtual void add(Range& anchor, const QString& address, const QString& text) = 0;
 };
 
 class Pictures {
@@ -52,6 +90,11 @@ public:
     // Removes the sheet from its workbook, without a question while alerts are off.
     virtual void remove() = 0;
     virtual std::shared_ptr<UsedRange> usedRange() = 0;
+    // One cell by its reference ("B3"); a reference that is no single cell of the grid throws.
+    virtual std::shared_ptr<Range> range(const QString& reference) = 0;
+    // One cell by its 1-based row and column.
+    virtual std::shared_ptr<Range> cells(int row, int column) = 0;
+    virtual std::shared_ptr<Hyperlinks> hyperlinks() = 0;
 };
 
 class Sheets {

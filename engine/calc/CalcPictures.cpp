@@ -82,7 +82,7 @@ std::shared_ptr<Picture> CalcPictures::insert(const QString& path) {
         // Calc does not count an inserted shape as a change; without this the user could close
         // the workbook without being asked to save it.
         m_document->modifiable->setModified(true);
-        return std::make_shared<CalcPicture>(m_session, m_document, m_page, shape);
+        return std::make_shared<CalcPicture>(m_session, m_document, m_page, shape, m_sheet);
     });
 }
 
@@ -157,7 +157,7 @@ std::shared_ptr<Picture> CalcPictures::item(int index) {
                                           .arg(count));
             shape = state.pictures[index - 1].shape;
         }
-        return std::make_shared<CalcPicture>(m_session, m_document, m_page, shape);
+        return std::make_shared<CalcPicture>(m_session, m_document, m_page, shape, m_sheet);
     });
 }
 

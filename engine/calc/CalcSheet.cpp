@@ -1,9 +1,11 @@
 #include "engine/calc/CalcSheet.h"
 
 #include "engine/calc/CalcPictures.h"
+#include "engine/calc/CalcRange.h"
 #include "engine/calc/CalcSheets.h"
 #include "engine/calc/CalcUsedRange.h"
 #include "engine/calc/SheetNameRules.h"
+#include "sheets/protocol/CellReference.h"
 
 namespace tamblor::engine::calc {
 
@@ -67,6 +69,26 @@ void CalcSheet::remove() {
 
 std::shared_ptr<UsedRange> CalcSheet::usedRange() {
     return std::make_shared<CalcUsedRange>(m_session, m_document, m_sheet);
+}
+
+std::shared_ptr<Range> CalcSheet::range(const QString& reference) {
+    const auto cell = sheets::protocol::parseCellReference(reference.trimmed());
+    if (!cell)
+        throw AutomationError(
+            QStringLiteral("\"%1\" is not the reference of one cell.").arg(reference));
+    return cells(cell->row + 1, cell->column + 1);
+}
+
+std::shared_ptr<Range> CalcSheet::cells(int row, int column) {
+    if (row < 1 || row > 1048576 || column < 1 || column > 16384)
+        throw AutomationError(QStringLiteral("The cell at row %1, column %2 is outside the sheet.")
+                                  .arg(row)
+                                  .arg(column));
+    return std::make_shared<CalcRange>(m_session, m_document, m_sheet, row - 1, column - 1);
+}
+
+std::shared_ptr<Hyperlinks> CalcSheet::hyperlinks() {
+    return std::make_shared<CalcHyperlinks>(m_session, m_document);
 }
 
 } // namespace tamblor::engine::calc

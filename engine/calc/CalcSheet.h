@@ -16,6 +16,9 @@ public:
     std::shared_ptr<Pictures> pictures() override;
     void remove() override;
     std::shared_ptr<UsedRange> usedRange() override;
+    std::shared_ptr<Range> range(const QString& reference) override;
+    std::shared_ptr<Range> cells(int row, int column) override;
+    std::shared_ptr<Hyperlinks> hyperlinks() override;
 
 private:
     std::shared_ptr<CalcSession> m_session;

@@ -71,6 +71,57 @@ public:
     double width() override { return asDouble(get(Member::Width)); }
     double height() override { return asDouble(get(Member::Height)); }
     void select() override { run(Member::Select); }
+    void setTop(double points) override { put(Member::Top, points); }
+    void setLeft(double points) override { put(Member::Left, points); }
+    Placement placement() override { return Placement(asInt(get(Member::Placement))); }
+    void setPlacement(Placement placement) override { put(Member::Placement, qint32(placement)); }
+};
+
+CellValue asCellValue(const Value& v) {
+    if (std::holds_alternative<std::monostate>(v))
+        return {};
+    if (const auto* s = std::get_if<QString>(&v))
+        return *s;
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    return asDouble(v);
+}
+
+Value toValue(const CellValue& value) {
+    if (const auto* d = std::get_if<double>(&value))
+        return *d;
+    if (const auto* s = std::get_if<QString>(&value))
+        return *s;
+    return {};
+}
+
+class RemoteRange final : public Range, Remote {
+public:
+    using Remote::Remote;
+    CellValue value() override { return asCellValue(get(Member::Value)); }
+    void setValue(const CellValue& value) override { put(Member::Value, toValue(value)); }
+    double top() override { return asDouble(get(Member::Top)); }
+    double left() override { return asDouble(get(Member::Left)); }
+    double width() override { return asDouble(get(Member::Width)); }
+    double height() override { return asDouble(get(Member::Height)); }
+    double rowHeight() override { return asDouble(get(Member::RowHeight)); }
+    void setRowHeight(double points) override { put(Member::RowHeight, points); }
+    double columnWidth() override { return asDouble(get(Member::ColumnWidth)); }
+    void setColumnWidth(double points) override { put(Member::ColumnWidth, points); }
+    ObjectHandle handle() const { return m_handle; }
+};
+
+class RemoteHyperlinks final : public Hyperlinks, Remote {
+public:
+    using Remote::Remote;
+    // Add(Anchor, Address, SubAddress, ScreenTip, TextToDisplay).
+    void add(Range& anchor, const QString& address, const QString& text) override {
+        auto* remote = dynamic_cast<RemoteRange*>(&anchor);
+        if (!remote)
+            throw AutomationError(QStringLiteral(
+                "The anchor of a hyperlink must be a cell of the same application."));
+        get(Member::Add, {remote->handle(), address, QString(), QString(), text});
+    }
 };
 
 class RemotePictures final : public Pictures, Remote {
@@ -109,6 +160,15 @@ public:
     void remove() override { run(Member::Delete); }
     std::shared_ptr<UsedRange> usedRange() override {
         return object<RemoteUsedRange>(Member::UsedRange);
+    }
+    std::shared_ptr<Range> range(const QString& reference) override {
+        return object<RemoteRange>(Member::Range, {reference});
+    }
+    std::shared_ptr<Range> cells(int row, int column) override {
+        return object<RemoteRange>(Member::Cells, {qint32(row), qint32(column)});
+    }
+    std::shared_ptr<Hyperlinks> hyperlinks() override {
+        return object<RemoteHyperlinks>(Member::Hyperlinks);
     }
 };
 

@@ -51,6 +51,13 @@ public:
     }
     void remove() override { m_inner->remove(); }
     std::shared_ptr<UsedRange> usedRange() override { return m_inner->usedRange(); }
+    std::shared_ptr<Range> range(const QString& reference) override {
+        return m_inner->range(reference);
+    }
+    std::shared_ptr<Range> cells(int row, int column) override {
+        return m_inner->cells(row, column);
+    }
+    std::shared_ptr<Hyperlinks> hyperlinks() override { return m_inner->hyperlinks(); }
 
 private:
     std::shared_ptr<Sheet> m_inner;

@@ -2,7 +2,9 @@
 
 #include "sheets/model/ModelError.h"
 #include "sheets/model/SheetsApplication.h"
+#include "sheets/model/Units.h"
 #include "sheets/protocol/ApplicationName.h"
+#include "sheets/protocol/CellReference.h"
 #include "sheets/protocol/Fault.h"
 
 #include <cmath>
@@ -67,7 +69,31 @@ QString toText(const Value& v) {
     throw Fault(QStringLiteral("Type mismatch: a text was expected."));
 }
 
+CellInput toCellInput(const Value& v) {
+    if (std::holds_alternative<std::monostate>(v))
+        return {};
+    if (const auto* s = std::get_if<QString>(&v))
+        return *s;
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    return toDouble(v);
+}
+
+Value fromCellInput(const CellInput& input) {
+    if (const auto* d = std::get_if<double>(&input))
+        return *d;
+    if (const auto* s = std::get_if<QString>(&input))
+        return *s;
+    return {};
+}
+
 } // namespace
+
+// One cell of a sheet as an object of its own.
+struct MemberCallServer::CellRange {
+    std::shared_ptr<SheetModel> sheet;
+    CellAddress cell;
+};
 
 // One member call being carried out: the member named, its kind and its arguments.
 struct MemberCallServer::Call {
@@ -135,6 +161,10 @@ Value MemberCallServer::invoke(ObjectHandle target, std::string_view member, Cal
             return usedRange(call, std::static_pointer_cast<SheetModel>(entry.object));
         case Kind::UsedRows:
             return usedRows(call, std::static_pointer_cast<SheetModel>(entry.object));
+        case Kind::Range:
+            return range(call, *std::static_pointer_cast<CellRange>(entry.object));
+        case Kind::Hyperlinks:
+            return hyperlinks(call, std::static_pointer_cast<SheetModel>(entry.object));
         }
     } catch (const ModelError& error) {
         throw Fault(error.description());
@@ -268,6 +298,78 @@ Value MemberCallServer::sheet(Call& call, const std::shared_ptr<SheetModel>& she
             throw Fault(QStringLiteral("The sheet has been deleted."));
         return sheet->workbook()->activateSheet(*sheet), Value{};
     }
+    if (call.get(Member::Range)) {
+        requireCount(call.arguments, 1);
+        const QString reference = toText(call.arguments[0]);
+        const auto cell = protocol::parseCellReference(reference.trimmed());
+        if (!cell)
+            throw Fault(QStringLiteral("\"%1\" is not the reference of one cell.").arg(reference));
+        return rangeObject(sheet, cell->row, cell->column);
+    }
+    if (call.get(Member::Cells)) {
+        requireCount(call.arguments, 2);
+        return rangeObject(sheet, toInt(call.arguments[0]) - 1, toInt(call.arguments[1]) - 1);
+    }
+    if (call.get(Member::Hyperlinks))
+        return handleFor(Kind::Hyperlinks, sheet);
+    noSuchMember(call.original);
+}
+
+Value MemberCallServer::rangeObject(const std::shared_ptr<SheetModel>& sheet, int row,
+                                         int column) {
+    if (row < 0 || row >= units::kMaxRows || column < 0 || column >= units::kMaxColumns)
+        throw Fault(QStringLiteral("The cell at row %1, column %2 is outside the sheet.")
+                        .arg(row + 1)
+                        .arg(column + 1));
+    auto& object = m_ranges[{sheet.get(), row, column}];
+    if (!object)
+        object = std::make_shared<CellRange>(CellRange{sheet, {row, column}});
+    return handleFor(Kind::Range, object);
+}
+
+Value MemberCallServer::range(Call& call, const CellRange& range) {
+    SheetModel& sheet = *range.sheet;
+    const CellAddress cell = range.cell;
+    if (call.put(Member::Value) || call.put(Member::Default))
+        return sheet.setCellValue(cell, toCellInput(call.assigned())), Value{};
+    if (call.get(Member::Value) || call.get(Member::Default))
+        return fromCellInput(sheet.cellValue(cell));
+    if (call.get(Member::Top))
+        return sheet.rowTop(cell.row);
+    if (call.get(Member::Left))
+        return sheet.columnLeft(cell.column);
+    if (call.get(Member::Width))
+        return sheet.columnWidth(cell.column);
+    if (call.get(Member::Height))
+        return sheet.rowHeight(cell.row);
+    if (call.get(Member::RowHeight))
+        return sheet.rowHeight(cell.row);
+    if (call.put(Member::RowHeight))
+        return sheet.changeRowHeight(cell.row, toDouble(call.assigned())), Value{};
+    if (call.get(Member::ColumnWidth))
+        return sheet.columnWidth(cell.column);
+    if (call.put(Member::ColumnWidth))
+        return sheet.changeColumnWidth(cell.column, toDouble(call.assigned())), Value{};
+    noSuchMember(call.original);
+}
+
+// Add(Anchor, Address, SubAddress, ScreenTip, TextToDisplay), the last three optional.
+Value MemberCallServer::hyperlinks(Call& call, const std::shared_ptr<SheetModel>& sheet) {
+    if (call.get(Member::Add)) {
+        if (call.arguments.size() < 2 || call.arguments.size() > 5)
+            requireCount(call.arguments, 2);
+        const auto* anchor = std::get_if<ObjectHandle>(&call.arguments[0]);
+        const Entry* entry =
+            anchor && anchor->id < m_entries.size() ? &m_entries[anchor->id] : nullptr;
+        if (!entry || entry->kind != Kind::Range)
+            throw Fault(QStringLiteral("The anchor of a hyperlink must be a cell."));
+        const auto& cell = *std::static_pointer_cast<CellRange>(entry->object);
+        if (cell.sheet != sheet)
+            throw Fault(QStringLiteral("The anchor of a hyperlink must be a cell of its sheet."));
+        const QString text = call.arguments.size() == 5 ? toText(call.arguments[4]) : QString();
+        sheet->addHyperlink(cell.cell, toText(call.arguments[1]), text);
+        return Value{};
+    }
     noSuchMember(call.original);
 }
 
@@ -302,6 +404,10 @@ Value MemberCallServer::picture(Call& call, const std::shared_ptr<PictureModel>&
         return picture->name();
     if (call.get(Member::Select))
         return picture->select(), Value{};
+    if (call.get(Member::Placement))
+        return qint32(picture->placement());
+    if (call.put(Member::Placement))
+        return picture->setPlacement(PicturePlacement(toInt(call.assigned()))), Value{};
     noSuchMember(call.original);
 }
 

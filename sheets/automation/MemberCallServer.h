@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tamblor::sheets {
@@ -23,10 +24,10 @@ using protocol::Member;
 
 // The server side of member calls (engine/dispatch/MemberCallClient makes them; AutomationServer
 // carries them here from the socket): the automation object model of the built-in application,
-// its application, workbooks, workbook, sheets, sheet, pictures, picture and selection, over the
-// application model. Every object the caller receives gets one handle for the instance's
-// lifetime; asking again for the same object gives the same handle, so the table grows only with
-// the objects themselves.
+// its application, workbooks, workbook, sheets, sheet, pictures, picture, selection, a sheet's
+// cells (ranges of one cell) and its hyperlinks, over the application model. Every object the
+// caller receives gets one handle for the instance's lifetime; asking again for the same object
+// gives the same handle, so the table grows only with the objects themselves.
 class MemberCallServer final : public Dispatcher {
 public:
     // Members the application adds to its own object (for example to end the instance); asked
@@ -52,7 +53,9 @@ public:
         Selection,
         // A sheet's used range and its rows: both read the sheet at each call.
         UsedRange,
-        UsedRows
+        UsedRows,
+        Range,
+        Hyperlinks
     };
 
 private:
@@ -61,6 +64,7 @@ private:
         std::shared_ptr<void> object;
     };
     struct Call;
+    struct CellRange;
 
     ObjectHandle handleFor(Kind kind, std::shared_ptr<void> object);
     Value application(Call& call);
@@ -74,10 +78,15 @@ private:
     Value usedRange(Call& call, const std::shared_ptr<SheetModel>& sheet);
     Value usedRows(Call& call, const std::shared_ptr<SheetModel>& sheet);
     Value selectionObject();
+    Value rangeObject(const std::shared_ptr<SheetModel>& sheet, int row, int column);
+    Value range(Call& call, const CellRange& cell);
+    Value hyperlinks(Call& call, const std::shared_ptr<SheetModel>& sheet);
 
     SheetsApplication& m_application;
     std::vector<Entry> m_entries;
     std::map<std::pair<Kind, const void*>, quint32> m_handles;
+    // One object per cell asked for, so that asking again gives the same handle.
+    std::map<std::tuple<const SheetModel*, int, int>, std::shared_ptr<CellRange>> m_ranges;
     Extension m_extension;
 };
 

@@ -105,6 +105,16 @@ void CellStore::setError(int row, int column, QStringView code) {
     place(row, column) = {std::uint16_t(column), CellKind::Error, std::uint8_t(code.size()), at};
 }
 
+void CellStore::clear(int row, int column) {
+    auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row,
+                               [](const Row& r, int i) { return r.index < i; });
+    if (at == m_rows.end() || at->index != row)
+        return;
+    std::erase_if(at->cells, [column](const Cell& c) { return c.column == column; });
+    if (at->cells.empty())
+        m_rows.erase(at);
+}
+
 std::size_t CellStore::cellCount() const {
     std::size_t count = 0;
     for (const Row& row : m_rows)

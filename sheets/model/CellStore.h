@@ -51,6 +51,8 @@ public:
     void setText(int row, int column, QStringView text);
     void setBoolean(int row, int column, bool value);
     void setError(int row, int column, QStringView code);
+    // Empties the cell; a row left without cells is dropped.
+    void clear(int row, int column);
 
     bool isEmpty() const { return m_rows.empty(); }
     std::size_t cellCount() const;

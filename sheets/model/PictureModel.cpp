@@ -14,7 +14,13 @@ PictureModel::PictureModel(int shapeId, QString description,
                            std::shared_ptr<const CapturedImage> image, double left, double top,
                            double width, double height, PictureOrigin origin)
     : m_shapeId(shapeId), m_description(std::move(description)), m_image(std::move(image)),
-      m_left(left), m_top(top), m_width(width), m_height(height), m_origin(std::move(origin)) {}
+      m_left(left), m_top(top), m_width(width), m_height(height), m_origin(std::move(origin)) {
+    const QString& kind = m_origin.anchorKind;
+    if (kind == QLatin1String("absoluteAnchor") || m_origin.editAs == QLatin1String("absolute"))
+        m_placement = PicturePlacement::FreeFloating;
+    else if (kind == QLatin1String("twoCellAnchor") && m_origin.editAs != QLatin1String("oneCell"))
+        m_placement = PicturePlacement::MoveAndSize;
+}
 
 namespace {
 // Positions stay on the sheet: negative ones go to its edge, and what no sheet can hold (not a
@@ -41,6 +47,18 @@ void PictureModel::setLeft(double points) {
 void PictureModel::setTop(double points) {
     requireAttached();
     m_top = checkedPosition(points);
+    m_moved = true;
+    m_sheet->changed();
+}
+
+void PictureModel::setPlacement(PicturePlacement placement) {
+    requireAttached();
+    if (placement != PicturePlacement::MoveAndSize && placement != PicturePlacement::Move &&
+        placement != PicturePlacement::FreeFloating)
+        throw ModelError(QStringLiteral("%1 is not a placement of a picture.").arg(int(placement)));
+    if (placement == m_placement)
+        return;
+    m_placement = placement;
     m_moved = true;
     m_sheet->changed();
 }

@@ -9,6 +9,9 @@ namespace tamblor::sheets {
 
 class SheetModel;
 
+// How a picture follows the cells under it, numbered as the object model numbers them.
+enum class PicturePlacement { MoveAndSize = 1, Move = 2, FreeFloating = 3 };
+
 // Where a picture came from when its workbook was opened from a package: its anchor in the
 // sheet's drawing part. New pictures have none.
 struct PictureOrigin {
@@ -19,6 +22,8 @@ struct PictureOrigin {
     QString anchorKind;
     // The name the package gave it.
     QString name;
+    // How a two-cell anchor follows its cells ("twoCell" when not stated).
+    QString editAs;
 };
 
 // One picture on a sheet. Position (top-left corner) and size are points from the sheet's
@@ -45,6 +50,9 @@ public:
     // Negative positions are clamped to 0, as the sheet has no space before its first cell.
     void setLeft(double points);
     void setTop(double points);
+    // New pictures move with their cells; an opened one as its anchor says.
+    PicturePlacement placement() const { return m_placement; }
+    void setPlacement(PicturePlacement placement);
 
     // Makes this picture the application's selection. Throws ModelError when it is detached or
     // its sheet is not the active sheet of the active workbook.
@@ -66,6 +74,7 @@ private:
     std::shared_ptr<const CapturedImage> m_image;
     double m_left, m_top, m_width, m_height;
     PictureOrigin m_origin;
+    PicturePlacement m_placement = PicturePlacement::Move;
     bool m_moved = false;
 };
 

@@ -6,6 +6,7 @@
 #include "sheets/model/WorkbookModel.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -188,6 +189,63 @@ SheetModel::GridPosition SheetModel::columnAt(double x) const {
 
 SheetModel::GridPosition SheetModel::rowAt(double y) const {
     return m_rows.locate(y);
+}
+
+void SheetModel::setCellValue(CellAddress cell, const CellInput& value) {
+    requireAttached();
+    if (cell.row < 0 || cell.row >= units::kMaxRows || cell.column < 0 ||
+        cell.column >= units::kMaxColumns)
+        throw ModelError(QStringLiteral("The cell at row %1, column %2 is outside the sheet.")
+                             .arg(cell.row + 1)
+                             .arg(cell.column + 1));
+    if (const auto* number = std::get_if<double>(&value)) {
+        if (!std::isfinite(*number))
+            throw ModelError(QStringLiteral("A cell cannot hold %1.").arg(*number));
+        m_cells.setNumber(cell.row, cell.column,
+                          QLocale::c().toString(*number, 'g', QLocale::FloatingPointShortest));
+    } else if (const auto* text = std::get_if<QString>(&value)) {
+        if (text->isEmpty())
+            m_cells.clear(cell.row, cell.column);
+        else
+            m_cells.setText(cell.row, cell.column, *text);
+    } else {
+        m_cells.clear(cell.row, cell.column);
+    }
+    m_edits.cells.insert({cell.row, cell.column});
+    changed();
+}
+
+CellInput SheetModel::cellValue(CellAddress cell) const {
+    const Cell* found = m_cells.find(cell.row, cell.column);
+    if (!found)
+        return {};
+    QString shown = m_cells.displayText(*found);
+    if (found->kind == CellKind::Number)
+        return QLocale::c().toDouble(shown);
+    return shown;
+}
+
+void SheetModel::changeRowHeight(int row, double points) {
+    requireAttached();
+    setRowHeight(row, points);
+    m_edits.rowHeights.insert(row);
+}
+
+void SheetModel::changeColumnWidth(int column, double points) {
+    requireAttached();
+    setColumnWidth(column, points);
+    m_edits.columnWidths.insert(column);
+}
+
+void SheetModel::addHyperlink(CellAddress cell, const QString& address, const QString& text) {
+    requireAttached();
+    if (address.trimmed().isEmpty())
+        throw ModelError(QStringLiteral("A hyperlink needs an address."));
+    setCellValue(cell, text.isEmpty() ? address : text);
+    std::erase_if(m_edits.hyperlinks, [cell](const SheetHyperlink& link) {
+        return link.row == cell.row && link.column == cell.column;
+    });
+    m_edits.hyperlinks.push_back({cell.row, cell.column, address});
 }
 
 void SheetModel::addExistingPicture(std::shared_ptr<PictureModel> picture) {

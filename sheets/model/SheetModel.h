@@ -3,9 +3,11 @@
 #include "sheets/model/AxisSizes.h"
 #include "sheets/model/CellStore.h"
 #include "sheets/model/PictureModel.h"
+#include "sheets/model/SheetEdits.h"
 
 #include <QString>
 #include <memory>
+#include <variant>
 #include <vector>
 
 namespace tamblor::sheets {
@@ -23,6 +25,9 @@ struct CellAddress {
     int column = 0;
     bool operator==(const CellAddress&) const = default;
 };
+
+// A cell's value as a user or a program sets it: nothing, a number or a text.
+using CellInput = std::variant<std::monostate, double, QString>;
 
 // Where a sheet came from when its workbook was opened from a package.
 struct SheetOrigin {
@@ -99,6 +104,17 @@ public:
     const CellStore& cells() const { return m_cells; }
     CellStore& cells() { return m_cells; }
 
+    // Changes made after the sheet was read, noted for saving. A number is kept as its shortest
+    // text that reads back as the same number; nothing empties the cell.
+    void setCellValue(CellAddress cell, const CellInput& value);
+    // The value as a program reads it: a number, a text (a boolean or error as shown), nothing.
+    CellInput cellValue(CellAddress cell) const;
+    void changeRowHeight(int row, double points);
+    void changeColumnWidth(int column, double points);
+    // The cell shows the text and links to the address; an earlier link on the cell is replaced.
+    void addHyperlink(CellAddress cell, const QString& address, const QString& text);
+    const SheetEdits& edits() const { return m_edits; }
+
     // The workbook that holds the sheet, null once the sheet is deleted.
     WorkbookModel* workbook() const { return m_workbook; }
     const SheetOrigin& origin() const { return m_origin; }
@@ -121,6 +137,7 @@ private:
     AxisSizes m_columns;
     AxisSizes m_rows;
     CellStore m_cells;
+    SheetEdits m_edits;
     // The id that the next inserted picture gets (one more than any id in its drawing).
     int m_nextShapeId = 2;
 };

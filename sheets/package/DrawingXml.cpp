@@ -58,6 +58,19 @@ void setPoint(pugi::xml_node node, const char* x, const char* y, double px, doub
     set(y, py);
 }
 
+// The anchor's editAs: how the picture follows its cells.
+const char* editAs(PicturePlacement placement) {
+    switch (placement) {
+    case PicturePlacement::MoveAndSize:
+        return "twoCell";
+    case PicturePlacement::FreeFloating:
+        return "absolute";
+    case PicturePlacement::Move:
+        break;
+    }
+    return "oneCell";
+}
+
 } // namespace
 
 void appendPicture(pugi::xml_node root, const SheetModel& sheet, const PictureModel& picture,
@@ -65,7 +78,7 @@ void appendPicture(pugi::xml_node root, const SheetModel& sheet, const PictureMo
     Builder make(xml::ensurePrefix(root, types::kDrawingNamespace, "xdr"),
                  xml::ensurePrefix(root, types::kDrawingMainNamespace, "a"));
     pugi::xml_node anchor = make.xdr(root, "twoCellAnchor");
-    anchor.append_attribute("editAs").set_value("oneCell");
+    anchor.append_attribute("editAs").set_value(editAs(picture.placement()));
     writeMarker(make, make.xdr(anchor, "from"), sheet.columnAt(picture.left()),
                 sheet.rowAt(picture.top()));
     writeMarker(make, make.xdr(anchor, "to"), sheet.columnAt(picture.left() + picture.width()),
@@ -102,6 +115,8 @@ void movePicture(pugi::xml_node anchor, const SheetModel& sheet, const PictureMo
                      sheet.rowAt(picture.top()));
     }
     if (xml::is(anchor, "twoCellAnchor")) {
+        pugi::xml_attribute edit = anchor.attribute("editAs");
+        (edit ? edit : anchor.append_attribute("editAs")).set_value(editAs(picture.placement()));
         updateMarker(xml::child(anchor, "to"), sheet.columnAt(picture.left() + picture.width()),
                      sheet.rowAt(picture.top() + picture.height()));
     }

@@ -2,11 +2,13 @@
 
 #include "sheets/model/SheetModel.h"
 #include "sheets/model/Units.h"
+#include "sheets/package/CellXml.h"
 #include "sheets/package/ColumnWidth.h"
 #include "sheets/package/PackageParts.h"
 #include "sheets/package/PackageTypes.h"
 
 #include <QString>
+#include <algorithm>
 
 namespace tamblor::sheets::newparts {
 
@@ -114,7 +116,8 @@ QByteArray coreProperties(const QDateTime& created) {
            "</dcterms:modified></cp:coreProperties>";
 }
 
-QByteArray worksheet(const SheetModel& sheet, bool selected, const QString& drawingId) {
+QByteArray worksheet(const SheetModel& sheet, bool selected, const QString& drawingId,
+                     const std::vector<std::pair<QByteArray, QString>>& hyperlinks) {
     QByteArray active = cellName(sheet.activeCell());
     QByteArray xml = kDeclaration + "<worksheet xmlns=\"" + types::kMainNamespace +
                      "\" xmlns:r=\"" + types::kRelationshipsNamespace +
@@ -141,12 +144,30 @@ QByteArray worksheet(const SheetModel& sheet, bool selected, const QString& draw
         xml += "</cols>";
     }
     xml += "<sheetData>";
+    // Rows with a height of their own or with values, in order.
+    std::vector<std::pair<int, bool>> rows;
     for (const AxisSizes::Run& run : sheet.rowHeights().runs()) {
         for (int row = run.first; row <= run.last; ++row)
-            xml += "<row r=\"" + QByteArray::number(row + 1) + "\" ht=\"" + number(run.size) +
-                   "\"" + (run.size == 0 ? " hidden=\"1\"" : "") + " customHeight=\"1\"/>";
+            rows.emplace_back(row, true);
     }
-    xml += "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+    for (const CellStore::Row& row : sheet.cells().rows(0, units::kMaxRows))
+        rows.emplace_back(row.index, false);
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second > b.second;
+    });
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0 && rows[i].first == rows[i - 1].first)
+            continue;
+        xml += cellxml::rowElement(sheet, rows[i].first, rows[i].second, "");
+    }
+    xml += "</sheetData>";
+    if (!hyperlinks.empty()) {
+        xml += "<hyperlinks>";
+        for (const auto& [cell, id] : hyperlinks)
+            xml += "<hyperlink ref=\"" + cell + "\" r:id=\"" + escaped(id) + "\"/>";
+        xml += "</hyperlinks>";
+    }
+    xml += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
            "header=\"0.3\" footer=\"0.3\"/>";
     if (!drawingId.isEmpty())
         xml += "<drawing r:id=\"" + drawingId.toUtf8() + "\"/>";

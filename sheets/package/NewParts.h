@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QStringList>
@@ -19,8 +22,10 @@ void addWorkbookSkeleton(PackageParts& parts);
 QByteArray appProperties(const QStringList& sheetNames);
 QByteArray coreProperties(const QDateTime& created);
 // A sheet's XML: its view (active cell, selected tab), default sizes, column widths, row
-// heights and, when it has pictures, the reference to its drawing.
-QByteArray worksheet(const SheetModel& sheet, bool selected, const QString& drawingId);
+// heights, cell values, hyperlinks (cell and relationship id) and, when it has pictures, the
+// reference to its drawing.
+QByteArray worksheet(const SheetModel& sheet, bool selected, const QString& drawingId,
+                     const std::vector<std::pair<QByteArray, QString>>& hyperlinks = {});
 // An empty drawing part, ready for anchors.
 QByteArray emptyDrawing();
 

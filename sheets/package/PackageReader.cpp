@@ -223,7 +223,8 @@ void PackageReader::readDrawing(SheetModel& sheet, const QString& part) {
         }
         Placement at = place(sheet, anchor);
         PictureOrigin origin{index, QString::fromUtf8(xml::localName(anchor)),
-                             xml::value(properties.attribute("name"))};
+                             xml::value(properties.attribute("name")),
+                             xml::value(anchor.attribute("editAs"))};
         sheet.addExistingPicture(std::make_shared<PictureModel>(
             properties.attribute("id").as_int(), xml::value(properties.attribute("descr")), image,
             at.left, at.top, at.width, at.height, origin));

@@ -26,6 +26,8 @@ inline constexpr char kDrawingRelationship[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
 inline constexpr char kImageRelationship[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+inline constexpr char kHyperlinkRelationship[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
 inline constexpr char kAppPropertiesRelationship[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
 inline constexpr char kCorePropertiesRelationship[] =

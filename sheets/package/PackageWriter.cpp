@@ -3,12 +3,14 @@
 #include "sheets/model/ModelError.h"
 #include "sheets/model/WorkbookModel.h"
 #include "sheets/package/AtomicFile.h"
+#include "sheets/package/CellXml.h"
 #include "sheets/package/DrawingXml.h"
 #include "sheets/package/NewParts.h"
 #include "sheets/package/OpenedPackage.h"
 #include "sheets/package/PackageImage.h"
 #include "sheets/package/PackageTypes.h"
 #include "sheets/package/PartName.h"
+#include "sheets/package/SheetEditsXml.h"
 #include "sheets/package/SheetPartEdit.h"
 #include "sheets/package/XmlPart.h"
 
@@ -238,14 +240,16 @@ void PackageWriter::writeNewSheet(const SheetModel& sheet) {
     const QString& part = m_sheetParts[&sheet].first;
     bool active = m_workbook.activeSheet().get() == &sheet;
     QString drawingId;
+    Relationships rels;
     if (sheet.pictureCount() > 0) {
         QString drawing = createDrawing();
-        Relationships rels;
         drawingId = rels.add(types::kDrawingRelationship, partname::relativeTarget(part, drawing));
-        m_parts.setBytes(partname::relationshipsOf(part), rels.serialize());
         writeDrawing(sheet, drawing);
     }
-    m_parts.setBytes(part, newparts::worksheet(sheet, active, drawingId));
+    const auto links = addHyperlinkRelationships(sheet, rels);
+    if (!rels.entries().empty())
+        m_parts.setBytes(partname::relationshipsOf(part), rels.serialize());
+    m_parts.setBytes(part, newparts::worksheet(sheet, active, drawingId, links));
 }
 
 void PackageWriter::writeOpenedSheet(const SheetModel& sheet) {
@@ -257,9 +261,21 @@ void PackageWriter::writeOpenedSheet(const SheetModel& sheet) {
     bool active = m_workbook.activeSheet().get() == &sheet;
     bool wasActive = sheet.origin().relationshipId == m_activeSheetId;
     bool needsDrawing = changedPictures && sheet.origin().drawingPart.isEmpty();
-    if (needsDrawing || active != wasActive) {
+    if (needsDrawing || active != wasActive || !sheet.edits().empty()) {
         // Edited on its bytes: a sheet of a million rows never becomes a tree.
         QByteArray bytes = m_parts.read(part, kMaxXmlPart);
+        if (!sheet.edits().empty()) {
+            const QString relsPart = partname::relationshipsOf(part);
+            Relationships rels = m_parts.contains(relsPart)
+                                     ? Relationships(m_parts.read(relsPart, kMaxXmlPart), relsPart)
+                                     : Relationships();
+            std::vector<sheetedits::LinkElement> links;
+            for (const auto& [cell, id] : addHyperlinkRelationships(sheet, rels))
+                links.push_back({cell, id});
+            if (!links.empty())
+                m_parts.setBytes(relsPart, rels.serialize());
+            bytes = sheetedits::apply(bytes, sheet, links, part);
+        }
         if (active != wasActive)
             bytes = sheetpart::setTabSelected(bytes, active, part);
         if (needsDrawing) {
@@ -280,6 +296,15 @@ QString PackageWriter::addDrawingRelationship(const QString& sheetPart,
         rels.add(types::kDrawingRelationship, partname::relativeTarget(sheetPart, drawingPart));
     m_parts.setBytes(partname::relationshipsOf(sheetPart), rels.serialize());
     return id;
+}
+
+std::vector<std::pair<QByteArray, QString>>
+PackageWriter::addHyperlinkRelationships(const SheetModel& sheet, Relationships& rels) {
+    std::vector<std::pair<QByteArray, QString>> links;
+    for (const SheetHyperlink& link : sheet.edits().hyperlinks)
+        links.emplace_back(cellxml::cellName(link.row, link.column),
+                           rels.addExternal(types::kHyperlinkRelationship, link.address));
+    return links;
 }
 
 QString PackageWriter::createDrawing() {

@@ -39,6 +39,9 @@ private:
     void writeOpenedSheet(const SheetModel& sheet);
     // The sheet's new relationship to the drawing; returns its id.
     QString addDrawingRelationship(const QString& sheetPart, const QString& drawingPart);
+    // The sheet's new hyperlinks' targets in its relationships, with the cells they belong to.
+    std::vector<std::pair<QByteArray, QString>> addHyperlinkRelationships(const SheetModel& sheet,
+                                                                          Relationships& rels);
     QString createDrawing();
     void writeDrawing(const SheetModel& sheet, const QString& drawingPart);
     QString mediaPart(const std::shared_ptr<const CapturedImage>& image);

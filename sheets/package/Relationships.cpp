@@ -75,6 +75,19 @@ QString Relationships::add(const QString& type, const QString& target) {
     return id;
 }
 
+QString Relationships::addExternal(const QString& type, const QString& target) {
+    const QString id = add(type, target);
+    m_entries.back().external = true;
+    for (pugi::xml_node node = m_document->document_element().last_child(); node;
+         node = node.previous_sibling()) {
+        if (xml::value(node.attribute("Id")) == id) {
+            node.append_attribute("TargetMode").set_value("External");
+            break;
+        }
+    }
+    return id;
+}
+
 void Relationships::remove(const QString& id) {
     for (pugi::xml_node node : xml::children(m_document->document_element(), "Relationship")) {
         if (xml::value(node.attribute("Id")) == id)

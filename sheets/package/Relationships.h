@@ -31,6 +31,8 @@ public:
     const Entry* find(const QString& id) const;
     // Adds a relationship and returns its new id ("rIdN", unused).
     QString add(const QString& type, const QString& target);
+    // The same for a target outside the package (TargetMode="External").
+    QString addExternal(const QString& type, const QString& target);
     void remove(const QString& id);
     QByteArray serialize() const;
 

@@ -9,7 +9,7 @@ namespace tamblor::sheets::protocol {
 namespace {
 
 // The one table of member names, shared by both ends of the connection.
-constexpr std::array<std::pair<Member, std::string_view>, 40> kMembers{{
+constexpr std::array<std::pair<Member, std::string_view>, 47> kMembers{{
     {Member::Default, ""},
     {Member::Name, "Name"},
     {Member::DisplayAlerts, "DisplayAlerts"},
@@ -42,6 +42,13 @@ constexpr std::array<std::pair<Member, std::string_view>, 40> kMembers{{
     {Member::UsedRange, "UsedRange"},
     {Member::Row, "Row"},
     {Member::Rows, "Rows"},
+    {Member::Range, "Range"},
+    {Member::Cells, "Cells"},
+    {Member::Value, "Value"},
+    {Member::RowHeight, "RowHeight"},
+    {Member::ColumnWidth, "ColumnWidth"},
+    {Member::Hyperlinks, "Hyperlinks"},
+    {Member::Placement, "Placement"},
     {Member::Quit, "Quit"},
     {Member::TestQueueFileName, "TestQueueFileName"},
     {Member::TestQueueReplace, "TestQueueReplace"},

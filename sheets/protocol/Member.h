@@ -41,6 +41,13 @@ enum class Member {
     UsedRange,
     Row,
     Rows,
+    Range,
+    Cells,
+    Value,
+    RowHeight,
+    ColumnWidth,
+    Hyperlinks,
+    Placement,
     // The application's own: ends the instance without asking anything.
     Quit,
     // Only with --test-hooks: answer the window's dialogs and look at the window.

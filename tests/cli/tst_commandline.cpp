@@ -1,12 +1,13 @@
-#include "cli/CellReference.h"
 #include "cli/CommandLine.h"
 #include "cli/DisplayCheck.h"
 #include "picturelist/AddImageFiles.h"
+#include "sheets/protocol/CellReference.h"
 
 #include <QRegularExpression>
 #include <QtTest>
 
 using namespace tamblor::cli;
+using namespace tamblor::sheets::protocol;
 
 Q_DECLARE_METATYPE(Command)
 Q_DECLARE_METATYPE(Placement)
@@ -58,6 +59,22 @@ private slots:
         QTest::newRow("a sheet with another application is wrong")
             << QStringList{"insert", "--application", "calc", "--sheet", "S", "a.png"}
             << Command::WrongUsage;
+        QTest::newRow("a start cell with another application lays the pictures out")
+            << QStringList{"insert", "--application", "calc", "--at", "B2", "a.png"}
+            << Command::Insert;
+        QTest::newRow("a wrap of 0 is wrong")
+            << QStringList{"insert", "-o", "x.xlsx", "--wrap", "0", "a.png"} << Command::WrongUsage;
+        QTest::newRow("a gap without a number is wrong")
+            << QStringList{"insert", "-o", "x.xlsx", "--gap", "cm", "a.png"} << Command::WrongUsage;
+        QTest::newRow("a negative gap is wrong")
+            << QStringList{"insert", "-o", "x.xlsx", "--gap", "-2mm", "a.png"}
+            << Command::WrongUsage;
+        QTest::newRow("an unknown caption place is wrong")
+            << QStringList{"insert", "-o", "x.xlsx", "--caption", "left", "a.png"}
+            << Command::WrongUsage;
+        QTest::newRow("a layout with a sheet per file is wrong")
+            << QStringList{"insert", "-o", "x.xlsx", "--place", "sheets", "--cells", "a.png"}
+            << Command::WrongUsage;
     }
     void readsTheCommand() {
         QFETCH(QStringList, arguments);
@@ -89,6 +106,21 @@ private slots:
         QCOMPARE(r.application, ApplicationChoice::None);
         QVERIFY(r.quiet);
         QCOMPARE(r.paths, (QStringList{"first.png", "folder", "-dash.png"}));
+        QVERIFY(!r.laidOut());
+    }
+
+    void readsTheLayoutOptions() {
+        const CommandLine line =
+            parseCommandLine({"insert", "-o", "out.xlsx", "--place", "right", "--wrap", "3",
+                              "--gap=2.54cm", "--cells", "--caption", "Below", "--link", "a.png"});
+        QCOMPARE(line.command, Command::Insert);
+        const InsertRequest& r = line.insert;
+        QCOMPARE(r.wrap, 3);
+        QCOMPARE(r.gapPoints, 72.0);
+        QVERIFY(r.cells);
+        QCOMPARE(r.caption, tamblor::engine::layout::Caption::Below);
+        QVERIFY(r.link);
+        QVERIFY(r.laidOut());
     }
 
     void readsEachPlacementAndApplication_data() {
@@ -224,10 +256,28 @@ private slots:
 
     void helpNamesEveryOption() {
         const QString help = usageText();
-        for (const char* option :
-             {"--output", "-o,", "--into", "--sheet", "--at", "--place",
-              "stacked|right|below|sheets", "--ext", "--application", "none|builtin|calc",
-              "--max-pixels", "--quality", "--quiet", "-q,", "--help", "--version"})
+        for (const char* option : {"--output",
+                                   "-o,",
+                                   "--into",
+                                   "--sheet",
+                                   "--at",
+                                   "--place",
+                                   "stacked|right|below|sheets",
+                                   "--ext",
+                                   "--application",
+                                   "none|builtin|calc",
+                                   "--max-pixels",
+                                   "--quality",
+                                   "--quiet",
+                                   "-q,",
+                                   "--help",
+                                   "--version",
+                                   "--wrap",
+                                   "--gap",
+                                   "--cells",
+                                   "--caption",
+                                   "none|right|below",
+                                   "--link"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
         QVERIFY(versionText().startsWith(QStringLiteral("tamblor ")));
     }
@@ -249,7 +299,7 @@ private slots:
             return found;
         };
         const QSet<QString> inHelp = options(usageText());
-        QCOMPARE(inHelp.size(), 15);
+        QCOMPARE(inHelp.size(), 20);
         QCOMPARE(options(page.section(".SH OPTIONS", 1).section(".SH EXIT", 0, 0)), inHelp);
         for (const QString& option : inHelp) {
             if (option.startsWith("--") && option != "--version")

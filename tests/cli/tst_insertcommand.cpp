@@ -1,4 +1,7 @@
 #include "tests/cli/CliFixture.h"
+#include "engine/inprocess/InProcessApplicationProvider.h"
+#include "engine/run/LayoutRun.h"
+#include "tests/cli/CliFixture.h"
 #include "tests/sheets/package/ZipEntries.h"
 
 #include <QTemporaryDir>
@@ -253,6 +256,97 @@ private slots:
             QCOMPARE(placed[i].left, place == "right" ? before.left + before.width : left);
             QCOMPARE(placed[i].top, place == "below" ? before.top + before.height : top);
         }
+    }
+
+    // The layout options through the command line place the pictures as the layout run does on
+    // the built-in application linked in.
+    void laysOutAsTheLayoutRunDoes_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("application");
+        QTest::addColumn<int>("flow");
+        QTest::addColumn<int>("wrap");
+        QTest::addColumn<double>("gap");
+        QTest::addColumn<bool>("cells");
+        QTest::addColumn<int>("caption");
+        using layout = engine::layout::Flow;
+        // A visible tamblor-sheets would outlive the test; the process is covered by the
+        // application's own tests, the command line's choice of run here.
+        for (const QString application : {QStringLiteral("none")}) {
+            QTest::addRow("%s: rows of two to the right from B2 with a 3 mm gap",
+                          qPrintable(application))
+                << QStringList{"--place", "right", "--wrap", "2", "--gap", "3mm", "--at", "B2"}
+                << application << int(layout::Right) << 2 << 3.0 * 72 / 25.4 << false << 0;
+            QTest::addRow("%s: one per cell below with linked captions to the right",
+                          qPrintable(application))
+                << QStringList{"--place", "below", "--cells", "--caption", "right", "--link"}
+                << application << int(layout::Below) << 0 << 0.0 << true
+                << int(engine::layout::Caption::Right);
+        }
+    }
+
+    void laysOutAsTheLayoutRunDoes() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, application);
+        QFETCH(int, flow);
+        QFETCH(int, wrap);
+        QFETCH(double, gap);
+        QFETCH(bool, cells);
+        QFETCH(int, caption);
+        const QStringList pictures{path("pics/a.png"), path("pics/b.jpg"), path("pics/c.bmp")};
+        QStringList arguments{"insert", "-o", path("out.xlsx"), "--application", application};
+        const auto result = runCli(arguments + options + pictures);
+        QVERIFY2(result.status == 0, qPrintable(result.err));
+
+        sheets::XlsxStorage storage;
+        engine::inprocess::InProcessApplicationProvider provider(storage);
+        auto app = provider.create();
+        app->workbooks()->add();
+        engine::layout::LayoutRequest request;
+        request.start =
+            options.contains("B2") ? engine::layout::Cell{1, 1} : engine::layout::Cell{0, 0};
+        request.flow = engine::layout::Flow(flow);
+        request.wrap = wrap;
+        request.gap = gap;
+        request.cellPerPicture = cells;
+        request.caption = engine::layout::Caption(caption);
+        engine::layOutPictures(*app->activeSheet(), pictures,
+                               {request, options.contains("--link")});
+        app->activeWorkbook()->saveAs(path("direct.xlsx"));
+
+        const QList<Placed> viaCli = placedInFile(path("out.xlsx"));
+        const QList<Placed> direct = placedInFile(path("direct.xlsx"));
+        QCOMPARE(viaCli.size(), 3);
+        for (qsizetype i = 0; i < 3; ++i) {
+            QCOMPARE(viaCli[i].left, direct[i].left);
+            QCOMPARE(viaCli[i].top, direct[i].top);
+        }
+        const auto out = zipEntries(path("out.xlsx"));
+        const QByteArray sheet = out.value("xl/worksheets/sheet1.xml").bytes;
+        QCOMPARE(sheet.contains("<hyperlink ref=\"B1\""), options.contains("--link"));
+        QCOMPARE(out.value("xl/drawings/drawing1.xml").bytes.contains("editAs=\"twoCell\""), cells);
+    }
+
+    void namesTheCaptionCellsItLeft() {
+        {
+            sheets::XlsxStorage storage;
+            sheets::SheetsApplication application(storage, std::make_shared<sheets::ImageStore>());
+            auto book = application.addWorkbook();
+            book->activeSheet()->setCellValue({1, 0}, QStringLiteral("mine"));
+            book->saveAs(path("in.xlsx"));
+        }
+        const auto result =
+            runCli({"insert", "--into", path("in.xlsx"), "--place", "right", "--cells", "--caption",
+                    "below", path("pics/a.png"), path("pics/b.jpg")});
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.err.contains("These caption cells already held something and were left "
+                                     "as they were: A2."),
+                 qPrintable(result.err));
+        sheets::XlsxStorage storage;
+        sheets::SheetsApplication application(storage, std::make_shared<sheets::ImageStore>());
+        auto book = application.openWorkbook(path("in.xlsx"));
+        QCOMPARE(book->activeSheet()->cellValue({1, 0}), sheets::CellInput(QStringLiteral("mine")));
+        QCOMPARE(book->activeSheet()->cellValue({1, 1}),
+                 sheets::CellInput(QStringLiteral("b.jpg")));
     }
 
     // A built-in application that cannot be started: one line, nothing written.

@@ -162,6 +162,7 @@ private slots:
     void openingWhatIsNoWorkbookRaises();
     void theUsedRangeSpansTheRowsThatHoldValues_data() { usedrange::addRows(); }
     void theUsedRangeSpansTheRowsThatHoldValues();
+    void cellsAndPlacementsAgreeWithTheBuiltInApplication();
 
 private:
     std::shared_ptr<CalcDocument> activeDocument();
@@ -691,6 +692,75 @@ void TestCalcApplication::theUsedRangeSpansTheRowsThatHoldValues() {
     auto used = m_app->activeSheet()->usedRange();
     QCOMPARE(used->row(), row);
     QCOMPARE(used->rowCount(), rowCount);
+}
+
+// The same cell and picture calls on Calc and on the built-in application read back the same
+// (to Calc's hundredth of a millimetre), and Calc saves the picture anchored to move and size
+// with its cell and the link as the cell's text.
+void TestCalcApplication::cellsAndPlacementsAgreeWithTheBuiltInApplication() {
+    tamblor::sheets::XlsxStorage storage;
+    inprocess::InProcessApplicationProvider builtinProvider(storage);
+    auto builtin = builtinProvider.create();
+    builtin->workbooks()->add();
+    struct Seen {
+        CellValue text, number, empty;
+        double rowHeight, columnWidth, top, left, pictureTop, pictureLeft;
+        Placement placement;
+        CellValue link;
+    };
+    auto drive = [&](SpreadsheetApplication& app) {
+        auto sheet = app.activeSheet();
+        sheet->range("B2")->setValue(QStringLiteral("00123"));
+        sheet->cells(2, 3)->setValue(2.5);
+        sheet->range("C4")->setRowHeight(60);
+        sheet->range("C4")->setColumnWidth(90);
+        auto picture = sheet->pictures()->insert(m_pictures[0].path);
+        auto cell = sheet->range("C4");
+        picture->setPlacement(Placement::MoveAndSize);
+        picture->setTop(cell->top());
+        picture->setLeft(cell->left());
+        auto caption = sheet->range("D4");
+        sheet->hyperlinks()->add(*caption, QUrl::fromLocalFile(m_pictures[0].path).toString(),
+                                 QStringLiteral("at96.png"));
+        return Seen{sheet->range("B2")->value(),
+                    sheet->range("C2")->value(),
+                    sheet->range("E9")->value(),
+                    cell->rowHeight(),
+                    cell->columnWidth(),
+                    cell->top(),
+                    cell->left(),
+                    picture->top(),
+                    picture->left(),
+                    picture->placement(),
+                    caption->value()};
+    };
+    const Seen calc = drive(*m_app);
+    const Seen own = drive(*builtin);
+    QCOMPARE(calc.text, own.text);
+    QCOMPARE(calc.number, own.number);
+    QCOMPARE(calc.empty, own.empty);
+    QCOMPARE(calc.link, own.link);
+    QCOMPARE(calc.placement, Placement::MoveAndSize);
+    QCOMPARE(own.placement, Placement::MoveAndSize);
+    const std::pair<double, double> sizes[] = {
+        {calc.rowHeight, own.rowHeight}, {calc.columnWidth, own.columnWidth},
+        {calc.pictureTop, calc.top},     {calc.pictureLeft, calc.left},
+        {own.pictureTop, own.top},       {own.pictureLeft, own.left}};
+    for (const auto& [a, b] : sizes)
+        QVERIFY2(std::abs(a - b) < 0.05, qPrintable(QStringLiteral("%1 != %2").arg(a).arg(b)));
+    // Calc's default row is 0.452 cm (12.8 pt), not 15 pt: the cell's top is its own.
+    QVERIFY(calc.top > 0 && calc.left > 0);
+
+    const QString saved = m_dir.filePath("cells-by-calc.xlsx");
+    m_app->activeWorkbook()->saveAs(saved);
+    const QByteArray drawing = zipEntries(saved).value("xl/drawings/drawing1.xml").bytes;
+    QVERIFY2(drawing.contains("twoCellAnchor") && !drawing.contains("editAs=\"oneCell\"") &&
+                 !drawing.contains("editAs=\"absolute\""),
+             drawing.constData());
+    auto reopened = builtin->workbooks()->open(saved);
+    QCOMPARE(reopened->activeSheet()->range("D4")->value(), CellValue(QStringLiteral("at96.png")));
+    QCOMPARE(reopened->activeSheet()->range("C2")->value(), CellValue(2.5));
+    QCOMPARE(reopened->activeSheet()->pictures()->item(1)->placement(), Placement::MoveAndSize);
 }
 
 QTEST_GUILESS_MAIN(TestCalcApplication)

@@ -5,6 +5,7 @@
 #include "sheets/package/XlsxStorage.h"
 #include "tests/engine/UsedRangeTable.h"
 #include "tests/sheets/SavedWorkbook.h"
+#include "tests/sheets/package/ZipEntries.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -31,6 +32,11 @@ private slots:
     void onlyVisibleOrHeldInstancesAreFoundByAttach();
     void theUsedRangeSpansTheRowsThatHoldValues_data() { usedrange::addRows(); }
     void theUsedRangeSpansTheRowsThatHoldValues();
+    void cellsHoldValuesAndSizes_data();
+    void cellsHoldValuesAndSizes();
+    void cellReferencesOutsideTheGridAreRefused_data();
+    void cellReferencesOutsideTheGridAreRefused();
+    void picturesMoveAndSizeWithTheirCellsWhenAskedTo();
 
 private:
     QString picture(const QString& name, QSize pixels);
@@ -180,6 +186,95 @@ void TestInProcessApplication::onlyVisibleOrHeldInstancesAreFoundByAttach() {
     m_provider->create()->setVisible(true);
     QCOMPARE(m_provider->runningCount(), 1);
     QVERIFY(engine::IsExcelRunning(*m_provider));
+}
+
+void TestInProcessApplication::cellsHoldValuesAndSizes_data() {
+    QTest::addColumn<engine::CellValue>("value");
+    QTest::addColumn<engine::CellValue>("readBack");
+    QTest::newRow("a text stays a text, leading zeros and all")
+        << engine::CellValue(QStringLiteral("00123")) << engine::CellValue(QStringLiteral("00123"));
+    QTest::newRow("a number stays a number") << engine::CellValue(2.5) << engine::CellValue(2.5);
+    QTest::newRow("nothing empties the cell") << engine::CellValue() << engine::CellValue();
+    QTest::newRow("an empty text empties the cell")
+        << engine::CellValue(QString()) << engine::CellValue();
+}
+
+void TestInProcessApplication::cellsHoldValuesAndSizes() {
+    QFETCH(engine::CellValue, value);
+    QFETCH(engine::CellValue, readBack);
+    auto app = m_provider->create();
+    app->workbooks()->add();
+    auto sheet = app->activeSheet();
+    sheet->range(QStringLiteral("C4"))->setValue(QStringLiteral("before"));
+    sheet->range(QStringLiteral("C4"))->setValue(value);
+    // Range("C4") and Cells(4, 3) are the same cell.
+    QCOMPARE(sheet->cells(4, 3)->value(), readBack);
+
+    auto cell = sheet->range(QStringLiteral("$C$4"));
+    cell->setRowHeight(60);
+    cell->setColumnWidth(90);
+    sheet->cells(2, 1)->setRowHeight(30);
+    QCOMPARE(cell->rowHeight(), 60.0);
+    QCOMPARE(cell->columnWidth(), 90.0);
+    QCOMPARE(cell->height(), 60.0);
+    QCOMPARE(cell->width(), 90.0);
+    // Rows 1 and 3 keep 15 points, row 2 has 30; columns A and B keep 48.
+    QCOMPARE(cell->top(), 60.0);
+    QCOMPARE(cell->left(), 96.0);
+    QCOMPARE(sheet->range(QStringLiteral("D5"))->top(), 120.0);
+    QCOMPARE(sheet->range(QStringLiteral("D5"))->left(), 186.0);
+}
+
+void TestInProcessApplication::cellReferencesOutsideTheGridAreRefused_data() {
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("a range of cells is no single cell") << QStringLiteral("A1:B2") << 1 << 1;
+    QTest::newRow("a column beyond XFD") << QStringLiteral("XFE1") << 1 << 16385;
+    QTest::newRow("row 0") << QStringLiteral("A0") << 0 << 1;
+    QTest::newRow("a row beyond the last") << QStringLiteral("A1048577") << 1048577 << 1;
+}
+
+void TestInProcessApplication::cellReferencesOutsideTheGridAreRefused() {
+    QFETCH(QString, reference);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    auto app = m_provider->create();
+    app->workbooks()->add();
+    QVERIFY_THROWS_EXCEPTION(AutomationError, app->activeSheet()->range(reference));
+    if (row < 1 || row > 1048576 || column > 16384)
+        QVERIFY_THROWS_EXCEPTION(AutomationError, app->activeSheet()->cells(row, column));
+}
+
+void TestInProcessApplication::picturesMoveAndSizeWithTheirCellsWhenAskedTo() {
+    auto app = m_provider->create();
+    app->workbooks()->add();
+    auto sheet = app->activeSheet();
+    auto first = sheet->pictures()->insert(picture("a.jpg", QSize(60, 40)));
+    auto second = sheet->pictures()->insert(picture("b.jpg", QSize(60, 40)));
+    QCOMPARE(first->placement(), engine::Placement::Move);
+    first->setPlacement(engine::Placement::MoveAndSize);
+    first->setTop(sheet->range(QStringLiteral("B3"))->top());
+    first->setLeft(sheet->range(QStringLiteral("B3"))->left());
+    QCOMPARE(first->placement(), engine::Placement::MoveAndSize);
+    QCOMPARE(first->top(), 30.0);
+    QCOMPARE(first->left(), 48.0);
+    auto link = sheet->range(QStringLiteral("C3"));
+    sheet->hyperlinks()->add(*link, QStringLiteral("file:///pictures/a.jpg"),
+                             QStringLiteral("a.jpg"));
+    QCOMPARE(link->value(), engine::CellValue(QStringLiteral("a.jpg")));
+
+    const QString path = m_files->filePath(QStringLiteral("anchored.xlsx"));
+    app->activeWorkbook()->saveAs(path);
+    const QByteArray drawing =
+        zipEntries(path).value(QStringLiteral("xl/drawings/drawing1.xml")).bytes;
+    QVERIFY2(drawing.indexOf("editAs=\"twoCell\"") >= 0 &&
+                 drawing.indexOf("editAs=\"oneCell\"") > drawing.indexOf("editAs=\"twoCell\""),
+             drawing.constData());
+    const QByteArray sheetPart =
+        zipEntries(path).value(QStringLiteral("xl/worksheets/sheet1.xml")).bytes;
+    QVERIFY2(sheetPart.contains("<hyperlink ref=\"C3\""), sheetPart.constData());
+    Q_UNUSED(second);
 }
 
 QTEST_MAIN(TestInProcessApplication)

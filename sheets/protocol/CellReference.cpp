@@ -1,6 +1,6 @@
-#include "cli/CellReference.h"
+#include "sheets/protocol/CellReference.h"
 
-namespace tamblor::cli {
+namespace tamblor::sheets::protocol {
 
 namespace {
 constexpr int kColumns = 16384;
@@ -36,4 +36,4 @@ std::optional<CellReference> parseCellReference(const QString& text) {
     return CellReference{int(row - 1), int(column - 1)};
 }
 
-} // namespace tamblor::cli
+} // namespace tamblor::sheets::protocol

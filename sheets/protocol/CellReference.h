@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-namespace tamblor::cli {
+namespace tamblor::sheets::protocol {
 
 // A cell by 0-based row and column.
 struct CellReference {
@@ -16,4 +16,4 @@ struct CellReference {
 // text that names no cell of a sheet (beyond column XFD or row 1048576).
 std::optional<CellReference> parseCellReference(const QString& text);
 
-} // namespace tamblor::cli
+} // namespace tamblor::sheets::protocol
