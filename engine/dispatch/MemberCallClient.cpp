@@ -108,7 +108,7 @@ public:
     void setRowHeight(double points) override { put(Member::RowHeight, points); }
     double columnWidth() override { return asDouble(get(Member::ColumnWidth)); }
     void setColumnWidth(double points) override { put(Member::ColumnWidth, points); }
-    ObjectHandle handle() const { return m_handle; }
+    ObjectHandle handle() const { return *m_handle; }
 };
 
 class RemoteHyperlinks final : public Hyperlinks, Remote {
