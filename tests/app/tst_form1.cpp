@@ -423,7 +423,7 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         const auto controls = form->findChildren<QAbstractButton*>();
-        QCOMPARE(controls.size(), 15);
+        QCOMPARE(controls.size(), 16);
         QMap<QChar, QAbstractButton*> letters;
         for (QAbstractButton* c : controls) {
             const QChar letter = app::mnemonicOf(c->text());
@@ -434,8 +434,10 @@ private slots:
         }
         // In an order that leaves each control enabled when its turn comes: "..." answers once
         // "into this file" is chosen, and the placements go grey with a sheet for each file.
+        // "Picture Options..." opens a modal window, so its letter is only checked to be its own.
+        QCOMPARE(letters.value(QLatin1Char('n')), form->PictureOptionsButton);
         const QString order = QStringLiteral("hudafcxsotrbi.p");
-        QCOMPARE(order.size(), letters.size());
+        QCOMPARE(order.size() + 1, letters.size());
         for (QChar letter : order) {
             QAbstractButton* c = letters.value(letter);
             QVERIFY2(c && c->isEnabled(), qPrintable(QString(letter)));
