@@ -11,6 +11,11 @@
 // valid as long as the caller holds them and the instance runs.
 namespace tamblor::engine {
 
+// The axis of a picture's flip, numbered as the object model numbers it.
+enum class FlipAxis { Horizontal = 0, Vertical = 1 };
+
+// Position and size are those of the picture as shown: turned by a quarter, its width is its
+// frame's height. A turn keeps the top-left corner of what is shown in place.
 class Picture {
 public:
     virtual ~Picture() = default;
@@ -19,6 +24,21 @@ public:
     virtual double width() = 0;
     virtual double height() = 0;
     virtual void select() = 0;
+    virtual void setTop(double points) = 0;
+    virtual void setLeft(double points) = 0;
+    // With the aspect ratio locked (as inserted pictures are), the other side follows.
+    virtual void setWidth(double points) = 0;
+    virtual void setHeight(double points) = 0;
+    // Clockwise degrees, 0 up to 360.
+    virtual double rotation() = 0;
+    virtual void setRotation(double degrees) = 0;
+    // Mirrors the picture within its frame: left to right, or top to bottom. Flipping twice
+    // undoes it.
+    virtual void flip(FlipAxis axis) = 0;
+    virtual bool horizontalFlip() = 0;
+    virtual bool verticalFlip() = 0;
+    virtual bool lockAspectRatio() = 0;
+    virtual void setLockAspectRatio(bool on) = 0;
 };
 
 class Pictures {

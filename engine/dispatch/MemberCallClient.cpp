@@ -29,6 +29,12 @@ int asInt(const Value& v) {
     unexpected();
 }
 
+bool asBool(const Value& v) {
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b;
+    return asInt(v) != 0;
+}
+
 QString asText(const Value& v) {
     if (const auto* s = std::get_if<QString>(&v))
         return *s;
@@ -73,6 +79,17 @@ public:
     double width() override { return asDouble(get(Member::Width)); }
     double height() override { return asDouble(get(Member::Height)); }
     void select() override { get(Member::Select); }
+    void setTop(double points) override { put(Member::Top, points); }
+    void setLeft(double points) override { put(Member::Left, points); }
+    void setWidth(double points) override { put(Member::Width, points); }
+    void setHeight(double points) override { put(Member::Height, points); }
+    double rotation() override { return asDouble(get(Member::Rotation)); }
+    void setRotation(double degrees) override { put(Member::Rotation, degrees); }
+    void flip(FlipAxis axis) override { get(Member::Flip, {qint32(axis)}); }
+    bool horizontalFlip() override { return asBool(get(Member::HorizontalFlip)); }
+    bool verticalFlip() override { return asBool(get(Member::VerticalFlip)); }
+    bool lockAspectRatio() override { return asBool(get(Member::LockAspectRatio)); }
+    void setLockAspectRatio(bool on) override { put(Member::LockAspectRatio, on); }
 };
 
 class RemotePictures final : public Pictures, Remote {

@@ -67,6 +67,16 @@ QString toText(const Value& v) {
     throw Fault(QStringLiteral("Type mismatch: a text was expected."));
 }
 
+// The object model numbers a flip's axis: 0 horizontal, 1 vertical.
+bool flipAxisIsHorizontal(const Value& v) {
+    const int axis = toInt(v);
+    if (axis != 0 && axis != 1)
+        throw Fault(
+            QStringLiteral("A picture is flipped horizontally (0) or vertically (1), not %1.")
+                .arg(axis));
+    return axis == 0;
+}
+
 } // namespace
 
 // One member call being carried out: the member named, its kind and its arguments.
@@ -284,6 +294,26 @@ Value MemberCallServer::picture(Call& call, const std::shared_ptr<PictureModel>&
         return picture->setTop(toDouble(call.assigned())), Value{};
     if (call.put(Member::Left))
         return picture->setLeft(toDouble(call.assigned())), Value{};
+    if (call.put(Member::Width))
+        return picture->setWidth(toDouble(call.assigned())), Value{};
+    if (call.put(Member::Height))
+        return picture->setHeight(toDouble(call.assigned())), Value{};
+    if (call.put(Member::Rotation))
+        return picture->setRotation(toDouble(call.assigned())), Value{};
+    if (call.put(Member::LockAspectRatio))
+        return picture->setLockAspectRatio(toBool(call.assigned())), Value{};
+    if (call.get(Member::Flip)) {
+        requireCount(call.arguments, 1);
+        return picture->flip(flipAxisIsHorizontal(call.arguments[0])), Value{};
+    }
+    if (call.get(Member::Rotation))
+        return picture->rotation();
+    if (call.get(Member::HorizontalFlip))
+        return picture->frame().flipHorizontal;
+    if (call.get(Member::VerticalFlip))
+        return picture->frame().flipVertical;
+    if (call.get(Member::LockAspectRatio))
+        return picture->frame().lockAspectRatio;
     if (call.get(Member::Top))
         return picture->top();
     if (call.get(Member::Left))

@@ -9,7 +9,7 @@ namespace tamblor::sheets::protocol {
 namespace {
 
 // The one table of member names, shared by both ends of the connection.
-constexpr std::array<std::pair<Member, std::string_view>, 37> kMembers{{
+constexpr std::array<std::pair<Member, std::string_view>, 42> kMembers{{
     {Member::Default, ""},
     {Member::Name, "Name"},
     {Member::DisplayAlerts, "DisplayAlerts"},
@@ -39,6 +39,11 @@ constexpr std::array<std::pair<Member, std::string_view>, 37> kMembers{{
     {Member::Width, "Width"},
     {Member::Height, "Height"},
     {Member::Select, "Select"},
+    {Member::Rotation, "Rotation"},
+    {Member::Flip, "Flip"},
+    {Member::HorizontalFlip, "HorizontalFlip"},
+    {Member::VerticalFlip, "VerticalFlip"},
+    {Member::LockAspectRatio, "LockAspectRatio"},
     {Member::Quit, "Quit"},
     {Member::TestQueueFileName, "TestQueueFileName"},
     {Member::TestQueueReplace, "TestQueueReplace"},
