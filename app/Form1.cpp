@@ -17,6 +17,7 @@
 #include "picturelist/DropFiles.h"
 #include "picturelist/ListReordering.h"
 #include "picturelist/PictureListView.h"
+#include "pictureoptions/PictureOptionsSettings.h"
 #include "platform/FileFound.h"
 #include "platform/MessageBoxService.h"
 
@@ -203,7 +204,9 @@ void Form1::PushButton2_Click() {
     }
     m_runStop.clear();
     m_running = true;
-    engine::insertPictures(*this, m_services.spreadsheets, m_services.boxes, m_runStop);
+    // Read at the start of each run: what the options window changed last counts.
+    const auto options = pictureoptions::readPictureOptions(m_services.settings);
+    engine::insertPictures(*this, m_services.spreadsheets, m_services.boxes, m_runStop, options);
     m_running = false;
 }
 

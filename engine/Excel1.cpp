@@ -35,17 +35,23 @@ std::shared_ptr<SpreadsheetApplication> OpenWorkbookInNewExcel(ApplicationProvid
     return application;
 }
 
-void InsertAndSelectPicture(SpreadsheetApplication& application, const QString& path) {
+std::shared_ptr<Picture> InsertAndSelectPicture(SpreadsheetApplication& application,
+                                                const QString& path) {
     try {
-        application.activeWorkbook()->activeSheet()->pictures()->insert(path)->select();
+        auto picture = application.activeWorkbook()->activeSheet()->pictures()->insert(path);
+        picture->select();
+        return picture;
     } catch (...) {
+        return nullptr;
     }
 }
 
-void InsertPictureOnActiveSheet(SpreadsheetApplication& application, const QString& path) {
+std::shared_ptr<Picture> InsertPictureOnActiveSheet(SpreadsheetApplication& application,
+                                                    const QString& path) {
     try {
-        application.activeSheet()->pictures()->insert(path);
+        return application.activeSheet()->pictures()->insert(path);
     } catch (...) {
+        return nullptr;
     }
 }
 
