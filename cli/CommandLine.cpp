@@ -64,10 +64,29 @@ const std::map<QString, Setter>& valueOptions() {
              r.extensions.append(extension);
              return true;
          }},
-        {QStringLiteral("--application"), [](InsertRequest& r, const QString& v) {
+        {QStringLiteral("--application"),
+         [](InsertRequest& r, const QString& v) {
              return choose(kApplications, v, r.application);
+         }},
+        {QStringLiteral("--size"), [](InsertRequest& r, const QString& v) {
+             pictureoptions::SizeOptions& size = r.pictureOptions.size;
+             const auto parsed = pictureoptions::parseSizeSpec(v, size.enlarge);
+             if (parsed)
+                 size = *parsed;
+             return parsed.has_value();
          }}};
     return options;
+}
+
+// The options of "insert" that take no value.
+const std::map<QString, std::function<void(InsertRequest&)>>& flagOptions() {
+    static const std::map<QString, std::function<void(InsertRequest&)>> flags{
+        {QStringLiteral("--enlarge"),
+         [](InsertRequest& r) { r.pictureOptions.size.enlarge = true; }},
+        {QStringLiteral("--upright"), [](InsertRequest& r) { r.pictureOptions.upright = true; }},
+        {QStringLiteral("--no-upright"),
+         [](InsertRequest& r) { r.pictureOptions.upright = false; }}};
+    return flags;
 }
 
 // Checks what no single option can: what the run needs and which options go together.
@@ -102,6 +121,10 @@ CommandLine parseInsert(const QStringList& arguments) {
             return CommandLine{Command::Help, {}, {}};
         if (argument == QLatin1String("-q") || argument == QLatin1String("--quiet")) {
             request.quiet = true;
+            continue;
+        }
+        if (const auto flag = flagOptions().find(argument); flag != flagOptions().end()) {
+            flag->second(request);
             continue;
         }
         QString value;
@@ -182,6 +205,15 @@ QString usageText() {
         "      --application none|builtin|calc\n"
         "                          none (default): write the file in this process; builtin,\n"
         "                          calc: drive that application and leave it open\n"
+        "      --size natural|WxH|wW|hH\n"
+        "                          the pictures' size: natural (default: their pixels at their\n"
+        "                          resolution), inside W x H, W wide or H high, the aspect\n"
+        "                          ratio kept; lengths in cm, mm, in, pt or px (96 to the inch),\n"
+        "                          e.g. 6x4cm, w200px, h5cm\n"
+        "      --enlarge           make pictures smaller than --size larger too\n"
+        "      --upright, --no-upright\n"
+        "                          show photos as the camera meant them, by their EXIF\n"
+        "                          orientation (default), or as stored\n"
         "  -q, --quiet             print nothing but errors\n"
         "  -h, --help              show this text\n"
         "\n"

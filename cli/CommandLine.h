@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictureoptions/PictureOptions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,8 @@ struct InsertRequest {
     QStringList extensions;
     ApplicationChoice application = ApplicationChoice::None;
     bool quiet = false;
+    // The pictures' size, turn and the like; --size, --enlarge, --upright and --no-upright.
+    pictureoptions::PictureOptions pictureOptions;
 };
 
 struct CommandLine {

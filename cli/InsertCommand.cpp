@@ -10,6 +10,7 @@
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "engine/provider/ApplicationProviderFactory.h"
 #include "engine/run/InsertRun.h"
+#include "platform/StopRequest.h"
 #include "sheets/model/ModelError.h"
 #include "sheets/model/SheetsApplication.h"
 #include "sheets/package/XlsxStorage.h"
@@ -105,7 +106,8 @@ private:
              // What the run reports after this follows from it; the one line below says it.
              [this] { m_boxes.mute(); }});
         ConsoleRunWindow window(m_request, pictures, m_console);
-        engine::insertPictures(window, observed, m_boxes);
+        const platform::StopRequest never;
+        engine::insertPictures(window, observed, m_boxes, never, m_request.pictureOptions);
         if (m_wrongSheet)
             return fail(ExitStatus::WrongUsage, *record.workbookFailure);
         if (record.applicationFailure)
