@@ -1,13 +1,13 @@
-#include "CalcTestSupport.h"
 #include "engine/Excel1.h"
 #include "engine/calc/CalcApplicationProvider.h"
 #include "engine/calc/CalcUnits.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "engine/run/PictureSizing.h"
-#include "package/XlsxStorage.h"
 #include "pictureoptions/ExifOrientation.h"
+#include "sheets/package/XlsxStorage.h"
 #include "tests/OrientedPicture.h"
 #include "tests/RenderedPicture.h"
+#include "tests/engine/calc/CalcTestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "RefusingStorage.h"
-#include "model/ModelError.h"
-#include "model/SheetsApplication.h"
+#include "sheets/model/ModelError.h"
+#include "sheets/model/SheetsApplication.h"
 #include "tests/OrientedPicture.h"
+#include "tests/sheets/model/RefusingStorage.h"
 
 #include <QFile>
 #include <QTemporaryDir>

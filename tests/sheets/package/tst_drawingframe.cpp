@@ -1,9 +1,9 @@
-#include "ZipEntries.h"
-#include "model/SheetsApplication.h"
-#include "model/Units.h"
-#include "package/XlsxStorage.h"
 #include "pictureoptions/ExifOrientation.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/model/Units.h"
+#include "sheets/package/XlsxStorage.h"
 #include "tests/OrientedPicture.h"
+#include "tests/sheets/package/ZipEntries.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "model/SheetsApplication.h"
-#include "package/XlsxStorage.h"
 #include "pictureoptions/ExifOrientation.h"
+#include "sheets/model/SheetsApplication.h"
+#include "sheets/package/XlsxStorage.h"
 #include "tests/OrientedPicture.h"
 #include "tests/RenderedPicture.h"
 
