@@ -13,8 +13,10 @@ PreparedSize prepareInsertedPicture(Picture& picture, const QString& path,
     if (options.size.mode == pictureoptions::SizeMode::Natural)
         return pictureoptions::prepareSize(0.0, 0.0, orientation, options.size, options.upright);
     // The size as inserted is the natural one, as stored: not yet turned.
-    return pictureoptions::prepareSize(picture.width(), picture.height(), orientation, options.size,
-                                       options.upright);
+    // Read one after the other: as arguments, their round trips would go in either order.
+    const double width = picture.width();
+    const double height = picture.height();
+    return pictureoptions::prepareSize(width, height, orientation, options.size, options.upright);
 }
 
 void applyPictureOptions(Picture& picture, const PreparedSize& prepared) {
