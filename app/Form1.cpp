@@ -284,10 +284,11 @@ void Form1::PushButton2_Click() {
     }
     m_runStop.clear();
     m_running = true;
-    // The options as they are when the run starts; the list's pictures prepared ahead of it.
+    // The options as they are when the run starts (what the options window changed last
+    // counts); the list's pictures prepared ahead of it.
     const auto options = pictureoptions::readPictureOptions(m_services.settings);
     engine::PreparingProvider preparing(m_services.spreadsheets, runPaths(*this), options.shrink);
-    engine::insertPictures(*this, preparing, m_services.boxes, m_runStop);
+    engine::insertPictures(*this, preparing, m_services.boxes, m_runStop, options);
     m_running = false;
 }
 

@@ -88,13 +88,13 @@ const std::map<QString, Setter>& valueOptions() {
          }},
         {QStringLiteral("--max-pixels"),
          [](InsertRequest& r, const QString& v) {
-             r.shrink.enabled = true;
-             return wholeNumber(v, 16, 100000, r.shrink.maxPixels);
+             r.pictureOptions.shrink.enabled = true;
+             return wholeNumber(v, 16, 100000, r.pictureOptions.shrink.maxPixels);
          }},
         {QStringLiteral("--quality"),
          [](InsertRequest& r, const QString& v) {
-             r.shrink.enabled = true;
-             return wholeNumber(v, 1, 100, r.shrink.quality);
+             r.pictureOptions.shrink.enabled = true;
+             return wholeNumber(v, 1, 100, r.pictureOptions.shrink.quality);
          }},
         {QStringLiteral("--wrap"),
          [](InsertRequest& r, const QString& v) {
@@ -110,8 +110,28 @@ const std::map<QString, Setter>& valueOptions() {
              return gap.has_value();
          }},
         {QStringLiteral("--caption"),
-         [](InsertRequest& r, const QString& v) { return choose(kCaptions, v, r.caption); }}};
+         [](InsertRequest& r, const QString& v) { return choose(kCaptions, v, r.caption); }},
+        {QStringLiteral("--size"), [](InsertRequest& r, const QString& v) {
+             pictureoptions::SizeOptions& size = r.pictureOptions.size;
+             const auto parsed = pictureoptions::parseSizeSpec(v, size.enlarge);
+             if (parsed)
+                 size = *parsed;
+             return parsed.has_value();
+         }}};
     return options;
+}
+
+// The options of "insert" that take no value.
+const std::map<QString, std::function<void(InsertRequest&)>>& flagOptions() {
+    static const std::map<QString, std::function<void(InsertRequest&)>> flags{
+        {QStringLiteral("--enlarge"),
+         [](InsertRequest& r) { r.pictureOptions.size.enlarge = true; }},
+        {QStringLiteral("--upright"), [](InsertRequest& r) { r.pictureOptions.upright = true; }},
+        {QStringLiteral("--no-upright"),
+         [](InsertRequest& r) { r.pictureOptions.upright = false; }},
+        {QStringLiteral("--cells"), [](InsertRequest& r) { r.cells = true; }},
+        {QStringLiteral("--link"), [](InsertRequest& r) { r.link = true; }}};
+    return flags;
 }
 
 // Checks what no single option can: what the run needs and which options go together.
@@ -150,12 +170,8 @@ CommandLine parseInsert(const QStringList& arguments) {
             request.quiet = true;
             continue;
         }
-        if (argument == QLatin1String("--cells")) {
-            request.cells = true;
-            continue;
-        }
-        if (argument == QLatin1String("--link")) {
-            request.link = true;
+        if (const auto flag = flagOptions().find(argument); flag != flagOptions().end()) {
+            flag->second(request);
             continue;
         }
         QString value;
@@ -251,6 +267,15 @@ QString usageText() {
         "                          have; the files themselves are not changed\n"
         "      --quality Q         the JPEG quality of those copies, 1 to 100 (default 85);\n"
         "                          turns smaller pictures on (default --max-pixels 1600)\n"
+        "      --size natural|WxH|wW|hH\n"
+        "                          the pictures' size: natural (default: their pixels at their\n"
+        "                          resolution), inside W x H, W wide or H high, the aspect\n"
+        "                          ratio kept; lengths in cm, mm, in, pt or px (96 to the inch),\n"
+        "                          e.g. 6x4cm, w200px, h5cm\n"
+        "      --enlarge           make pictures smaller than --size larger too\n"
+        "      --upright, --no-upright\n"
+        "                          show photos as the camera meant them, by their EXIF\n"
+        "                          orientation (default), or as stored\n"
         "  -q, --quiet             print nothing but errors\n"
         "  -h, --help              show this text\n"
         "\n"

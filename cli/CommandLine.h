@@ -29,8 +29,9 @@ struct InsertRequest {
     QStringList extensions;
     ApplicationChoice application = ApplicationChoice::None;
     bool quiet = false;
-    // Smaller pictures: on with --max-pixels or --quality.
-    pictureoptions::ShrinkOptions shrink;
+    // The pictures' size, turn and the like; --size, --enlarge, --upright and --no-upright;
+    // smaller pictures (shrink): on with --max-pixels or --quality.
+    pictureoptions::PictureOptions pictureOptions;
     // The layout options; any of them (or --at with an application) makes it a layout run.
     int wrap = 0;
     double gapPoints = 0;

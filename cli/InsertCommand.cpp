@@ -4,10 +4,6 @@
 #include "cli/ConsoleRunWindow.h"
 #include "cli/ObservedProvider.h"
 #include "cli/PictureCollection.h"
-#include "cli/ConsoleMessageBoxService.h"
-#include "cli/ConsoleRunWindow.h"
-#include "cli/ObservedProvider.h"
-#include "cli/PictureCollection.h"
 #include "engine/run/LayoutRun.h"
 #include "sheets/protocol/CellReference.h"
 
@@ -16,6 +12,7 @@
 #include "engine/prepare/PreparingProvider.h"
 #include "engine/provider/ApplicationProviderFactory.h"
 #include "engine/run/InsertRun.h"
+#include "platform/StopRequest.h"
 #include "sheets/model/ModelError.h"
 #include "sheets/model/SheetsApplication.h"
 #include "sheets/package/XlsxStorage.h"
@@ -110,7 +107,7 @@ private:
         const auto provider = makeProvider();
         // Pictures the application is refused name their original file: the record sees the
         // run's paths, the application the prepared files.
-        engine::PreparingProvider preparing(*provider, pictures, m_request.shrink);
+        engine::PreparingProvider preparing(*provider, pictures, m_request.pictureOptions.shrink);
         RunRecord record;
         ObservedProvider observed(
             preparing, record,
@@ -118,7 +115,8 @@ private:
              // What the run reports after this follows from it; the one line below says it.
              [this] { m_boxes.mute(); }});
         ConsoleRunWindow window(m_request, pictures, m_console);
-        engine::insertPictures(window, observed, m_boxes);
+        const platform::StopRequest never;
+        engine::insertPictures(window, observed, m_boxes, never, m_request.pictureOptions);
         if (m_wrongSheet)
             return fail(ExitStatus::WrongUsage, *record.workbookFailure);
         if (record.applicationFailure)

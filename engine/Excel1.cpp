@@ -36,26 +36,37 @@ std::shared_ptr<SpreadsheetApplication> OpenWorkbookInNewExcel(ApplicationProvid
 }
 
 // The failures of calls still deferred are ignored too, so they are waited for here.
-void InsertAndSelectPicture(SpreadsheetApplication& application, const QString& path) {
+std::shared_ptr<Picture> InsertAndSelectPicture(SpreadsheetApplication& application,
+                                                const QString& path) {
+    std::shared_ptr<Picture> picture;
     try {
-        application.activeWorkbook()->activeSheet()->pictures()->insert(path)->select();
+        picture = application.activeWorkbook()->activeSheet()->pictures()->insert(path);
+        picture->select();
     } catch (...) {
+        picture = nullptr;
     }
     try {
         application.settle();
     } catch (...) {
+        picture = nullptr;
     }
+    return picture;
 }
 
-void InsertPictureOnActiveSheet(SpreadsheetApplication& application, const QString& path) {
+std::shared_ptr<Picture> InsertPictureOnActiveSheet(SpreadsheetApplication& application,
+                                                    const QString& path) {
+    std::shared_ptr<Picture> picture;
     try {
-        application.activeSheet()->pictures()->insert(path);
+        picture = application.activeSheet()->pictures()->insert(path);
     } catch (...) {
+        picture = nullptr;
     }
     try {
         application.settle();
     } catch (...) {
+        picture = nullptr;
     }
+    return picture;
 }
 
 QString MakeSheetName(const QString& text) {

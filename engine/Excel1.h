@@ -10,6 +10,7 @@ class MessageBoxService;
 namespace tamblor::engine {
 
 class ApplicationProvider;
+class Picture;
 class SpreadsheetApplication;
 
 // True when a running instance can be attached to and its default property is the genuine name
@@ -26,9 +27,12 @@ std::shared_ptr<SpreadsheetApplication> OpenWorkbookInNewExcel(ApplicationProvid
                                                                const QString& path);
 
 // Insert one picture into the active sheet (of the active workbook, selecting it; or without
-// selecting). A picture the application cannot insert leaves no trace: every error is ignored.
-void InsertAndSelectPicture(SpreadsheetApplication& application, const QString& path);
-void InsertPictureOnActiveSheet(SpreadsheetApplication& application, const QString& path);
+// selecting) and return it. A picture the application cannot insert leaves no trace: every
+// error is ignored, and the result is null.
+std::shared_ptr<Picture> InsertAndSelectPicture(SpreadsheetApplication& application,
+                                                const QString& path);
+std::shared_ptr<Picture> InsertPictureOnActiveSheet(SpreadsheetApplication& application,
+                                                    const QString& path);
 
 // The text without "[" and "]", cut to its first 30 characters.
 QString MakeSheetName(const QString& text);

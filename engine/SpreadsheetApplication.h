@@ -15,6 +15,11 @@ namespace tamblor::engine {
 // How a picture follows the cells under it, numbered as the object model numbers them.
 enum class Placement { MoveAndSize = 1, Move = 2, FreeFloating = 3 };
 
+// The axis of a picture's flip, numbered as the object model numbers it.
+enum class FlipAxis { Horizontal = 0, Vertical = 1 };
+
+// Position and size are those of the picture as shown: turned by a quarter, its width is its
+// frame's height. A turn keeps the top-left corner of what is shown in place.
 class Picture {
 public:
     virtual ~Picture() = default;
@@ -28,6 +33,19 @@ public:
     virtual void setLeft(double points) = 0;
     virtual Placement placement() = 0;
     virtual void setPlacement(Placement placement) = 0;
+    // With the aspect ratio locked (as inserted pictures are), the other side follows.
+    virtual void setWidth(double points) = 0;
+    virtual void setHeight(double points) = 0;
+    // Clockwise degrees, 0 up to 360.
+    virtual double rotation() = 0;
+    virtual void setRotation(double degrees) = 0;
+    // Mirrors the picture within its frame: left to right, or top to bottom. Flipping twice
+    // undoes it.
+    virtual void flip(FlipAxis axis) = 0;
+    virtual bool horizontalFlip() = 0;
+    virtual bool verticalFlip() = 0;
+    virtual bool lockAspectRatio() = 0;
+    virtual void setLockAspectRatio(bool on) = 0;
 };
 
 // A cell's value: nothing, a number or a text (a boolean reads as "TRUE" / "FALSE").

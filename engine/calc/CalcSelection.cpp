@@ -1,5 +1,6 @@
 #include "engine/calc/CalcSelection.h"
 
+#include "engine/calc/CalcPicture.h"
 #include "engine/calc/CalcUnits.h"
 
 namespace tamblor::engine::calc {
@@ -14,9 +15,18 @@ void CalcSelection::move(bool vertical, double points) {
             throw AutomationError(
                 QStringLiteral("The selection is not a picture, so it cannot be moved."));
         selected.document->ensureOpen();
-        awt::Point at = selected.shape->getPosition();
-        (vertical ? at.Y : at.X) = pointsToHmm(points);
-        selected.shape->setPosition(at);
+        // The top-left corner of the picture as shown, which differs from Calc's own position
+        // once the picture is turned.
+        const HmmFrame frame = readFrame(selected.shape);
+        if (frame.rotation == 0.0) {
+            awt::Point at = selected.shape->getPosition();
+            (vertical ? at.Y : at.X) = pointsToHmm(points);
+            selected.shape->setPosition(at);
+        } else {
+            HmmBox box = shownBox(frame);
+            (vertical ? box.top : box.left) = pointsToHmm(points);
+            writeFrame(selected.shape, frameFor(box, frame.rotation));
+        }
         selected.document->modifiable->setModified(true);
     });
 }

@@ -8,6 +8,7 @@
 #include <com/sun/star/lang/DisposedException.hpp>
 
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -73,6 +74,22 @@ struct SheetState {
     std::vector<uno::Reference<drawing::XShape>> appended;
 
     std::optional<std::pair<sal_Int32, sal_Int32>> cursorCell;
+
+    // What Calc keeps no property for. Pictures are locked to their aspect ratio, as inserted
+    // ones are, until unlocked through the interface. Calc mirrors pictures only left to right;
+    // one flipped top to bottom is mirrored and turned by half, and listed here so that the
+    // interface reads back the flip it made.
+    using ShapeList = std::vector<uno::Reference<drawing::XShape>>;
+    ShapeList unlocked;
+    ShapeList flippedVertically;
+    static bool holds(const ShapeList& list, const uno::Reference<drawing::XShape>& shape) {
+        return std::find(list.begin(), list.end(), shape) != list.end();
+    }
+    static void mark(ShapeList& list, const uno::Reference<drawing::XShape>& shape, bool on) {
+        std::erase(list, shape);
+        if (on)
+            list.push_back(shape);
+    }
 };
 
 struct SelectedPicture {

@@ -29,6 +29,12 @@ int asInt(const Value& v) {
     unexpected();
 }
 
+bool asBool(const Value& v) {
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b;
+    return asInt(v) != 0;
+}
+
 QString asText(const Value& v) {
     if (const auto* s = std::get_if<QString>(&v))
         return *s;
@@ -75,6 +81,15 @@ public:
     void setLeft(double points) override { put(Member::Left, points); }
     Placement placement() override { return Placement(asInt(get(Member::Placement))); }
     void setPlacement(Placement placement) override { put(Member::Placement, qint32(placement)); }
+    void setWidth(double points) override { put(Member::Width, points); }
+    void setHeight(double points) override { put(Member::Height, points); }
+    double rotation() override { return asDouble(get(Member::Rotation)); }
+    void setRotation(double degrees) override { put(Member::Rotation, degrees); }
+    void flip(FlipAxis axis) override { run(Member::Flip, {qint32(axis)}); }
+    bool horizontalFlip() override { return asBool(get(Member::HorizontalFlip)); }
+    bool verticalFlip() override { return asBool(get(Member::VerticalFlip)); }
+    bool lockAspectRatio() override { return asBool(get(Member::LockAspectRatio)); }
+    void setLockAspectRatio(bool on) override { put(Member::LockAspectRatio, on); }
 };
 
 CellValue asCellValue(const Value& v) {

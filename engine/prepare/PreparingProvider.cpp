@@ -16,10 +16,10 @@ struct Preparation {
     std::unique_ptr<PicturePreparer> preparer;
     std::unique_ptr<PreparationQueue> queue;
 
-    QString pathToInsert(const QString& path) {
+    pictureprep::PreparedPicture take(const QString& path) {
         if (!queue)
-            return path;
-        return queue->take(path).path;
+            return {path};
+        return queue->take(path);
     }
 };
 
@@ -29,8 +29,16 @@ class PreparingPictures final : public Pictures {
 public:
     PreparingPictures(std::shared_ptr<Pictures> inner, std::shared_ptr<Preparation> preparation)
         : m_inner(std::move(inner)), m_preparation(std::move(preparation)) {}
+    // A copy is shown at the original's size: not every application reads the resolution the
+    // copy carries for it (LibreOffice ignores its Exif block).
     std::shared_ptr<Picture> insert(const QString& path) override {
-        return m_inner->insert(m_preparation->pathToInsert(path));
+        const pictureprep::PreparedPicture prepared = m_preparation->take(path);
+        auto picture = m_inner->insert(prepared.path);
+        if (picture && prepared.copy && prepared.widthPoints > 0.0 && prepared.heightPoints > 0.0) {
+            picture->setWidth(prepared.widthPoints);
+            picture->setHeight(prepared.heightPoints);
+        }
+        return picture;
     }
     int count() override { return m_inner->count(); }
     std::shared_ptr<Picture> item(int index) override { return m_inner->item(index); }

@@ -3,6 +3,7 @@
 #include "engine/AutomationError.h"
 #include "engine/Excel1.h"
 #include "engine/SpreadsheetApplication.h"
+#include "engine/run/PictureSizing.h"
 #include "engine/run/RunWindow.h"
 #include "guard/Guard.h"
 #include "platform/MessageBoxService.h"
@@ -53,8 +54,8 @@ bool blank(const QString& text) {
 class InsertRun {
 public:
     InsertRun(RunWindow& window, ApplicationProvider& provider, platform::MessageBoxService& boxes,
-              const StopRequest& stop)
-        : m_w(window), m_provider(provider), m_boxes(boxes), m_stop(stop),
+              const StopRequest& stop, const pictureoptions::PictureOptions& options)
+        : m_w(window), m_provider(provider), m_boxes(boxes), m_stop(stop), m_options(options),
           m_g(guard::GuardedProcedure::PushButton2Click, boxes) {}
 
     void run() {
@@ -217,8 +218,9 @@ private:
             // The insert operation ignores its own errors, a missing application among them.
             step(144, [&] {
                 if (m_app) {
-                    InsertAndSelectPicture(*m_app, path);
+                    const auto picture = InsertAndSelectPicture(*m_app, path);
                     ++m_inserted;
+                    shape(picture, path);
                 }
             });
             if (m_g.test(146, [&] { return m_w.belowEachOther(); }))
@@ -252,6 +254,12 @@ private:
         }
     }
 
+    // An inserted picture turned upright and sized as the options say; a failure is its step's.
+    void shape(const std::shared_ptr<Picture>& picture, const QString& path) {
+        if (picture)
+            sizeInsertedPicture(*picture, path, m_options);
+    }
+
     void sheetPerFileLoop() {
         int& n = m_total;
         m_g.line(178, [&] { n = m_w.entryCount(); });
@@ -259,8 +267,9 @@ private:
             const QString path = showProgress(180, i);
             step(190, [&] {
                 if (m_app) {
-                    InsertPictureOnActiveSheet(*m_app, path);
+                    const auto picture = InsertPictureOnActiveSheet(*m_app, path);
                     ++m_inserted;
+                    shape(picture, path);
                 }
             });
             step(192, [&] { need().activeSheet()->setName(sheetNameForFile(fileNameOf(path))); });
@@ -277,6 +286,7 @@ private:
     ApplicationProvider& m_provider;
     platform::MessageBoxService& m_boxes;
     const StopRequest& m_stop;
+    const pictureoptions::PictureOptions& m_options;
     Guard m_g;
     int m_total = 0;    // the entries the run set out to insert
     int m_inserted = 0; // the pictures inserted so far
@@ -292,12 +302,18 @@ private:
 void insertPictures(RunWindow& window, ApplicationProvider& provider,
                     platform::MessageBoxService& boxes) {
     const StopRequest never;
-    InsertRun(window, provider, boxes, never).run();
+    insertPictures(window, provider, boxes, never);
 }
 
 void insertPictures(RunWindow& window, ApplicationProvider& provider,
                     platform::MessageBoxService& boxes, const StopRequest& stop) {
-    InsertRun(window, provider, boxes, stop).run();
+    insertPictures(window, provider, boxes, stop, pictureoptions::PictureOptions{});
+}
+
+void insertPictures(RunWindow& window, ApplicationProvider& provider,
+                    platform::MessageBoxService& boxes, const StopRequest& stop,
+                    const pictureoptions::PictureOptions& options) {
+    InsertRun(window, provider, boxes, stop, options).run();
 }
 
 } // namespace tamblor::engine

@@ -7,6 +7,10 @@ class MessageBoxService;
 class StopRequest;
 } // namespace tamblor::platform
 
+namespace tamblor::pictureoptions {
+struct PictureOptions;
+}
+
 namespace tamblor::engine {
 
 class ApplicationProvider;
@@ -31,6 +35,13 @@ void insertPictures(RunWindow& window, ApplicationProvider& provider,
 // how many of how many were inserted.
 void insertPictures(RunWindow& window, ApplicationProvider& provider,
                     platform::MessageBoxService& boxes, const platform::StopRequest& stop);
+
+// The same run, each picture turned upright and sized as the options say after it is inserted.
+// Placement below or to the right goes by the pictures as shown. The other forms use the
+// default options.
+void insertPictures(RunWindow& window, ApplicationProvider& provider,
+                    platform::MessageBoxService& boxes, const platform::StopRequest& stop,
+                    const pictureoptions::PictureOptions& options);
 
 // The box of a stopped run.
 QString stoppedRunText(int inserted, int total);

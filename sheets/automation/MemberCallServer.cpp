@@ -87,6 +87,16 @@ Value fromCellInput(const CellInput& input) {
     return {};
 }
 
+// The object model numbers a flip's axis: 0 horizontal, 1 vertical.
+bool flipAxisIsHorizontal(const Value& v) {
+    const int axis = toInt(v);
+    if (axis != 0 && axis != 1)
+        throw Fault(
+            QStringLiteral("A picture is flipped horizontally (0) or vertically (1), not %1.")
+                .arg(axis));
+    return axis == 0;
+}
+
 } // namespace
 
 // One cell of a sheet as an object of its own.
@@ -315,8 +325,7 @@ Value MemberCallServer::sheet(Call& call, const std::shared_ptr<SheetModel>& she
     noSuchMember(call.original);
 }
 
-Value MemberCallServer::rangeObject(const std::shared_ptr<SheetModel>& sheet, int row,
-                                         int column) {
+Value MemberCallServer::rangeObject(const std::shared_ptr<SheetModel>& sheet, int row, int column) {
     if (row < 0 || row >= units::kMaxRows || column < 0 || column >= units::kMaxColumns)
         throw Fault(QStringLiteral("The cell at row %1, column %2 is outside the sheet.")
                         .arg(row + 1)
@@ -392,6 +401,26 @@ Value MemberCallServer::picture(Call& call, const std::shared_ptr<PictureModel>&
         return picture->setTop(toDouble(call.assigned())), Value{};
     if (call.put(Member::Left))
         return picture->setLeft(toDouble(call.assigned())), Value{};
+    if (call.put(Member::Width))
+        return picture->setWidth(toDouble(call.assigned())), Value{};
+    if (call.put(Member::Height))
+        return picture->setHeight(toDouble(call.assigned())), Value{};
+    if (call.put(Member::Rotation))
+        return picture->setRotation(toDouble(call.assigned())), Value{};
+    if (call.put(Member::LockAspectRatio))
+        return picture->setLockAspectRatio(toBool(call.assigned())), Value{};
+    if (call.get(Member::Flip)) {
+        requireCount(call.arguments, 1);
+        return picture->flip(flipAxisIsHorizontal(call.arguments[0])), Value{};
+    }
+    if (call.get(Member::Rotation))
+        return picture->rotation();
+    if (call.get(Member::HorizontalFlip))
+        return picture->frame().flipHorizontal;
+    if (call.get(Member::VerticalFlip))
+        return picture->frame().flipVertical;
+    if (call.get(Member::LockAspectRatio))
+        return picture->frame().lockAspectRatio;
     if (call.get(Member::Top))
         return picture->top();
     if (call.get(Member::Left))

@@ -6,6 +6,9 @@
 #include "sheets/package/PackageTypes.h"
 #include "sheets/package/XmlPart.h"
 
+#include <cmath>
+#include <utility>
+
 namespace tamblor::sheets::drawingxml {
 
 namespace {
@@ -71,6 +74,44 @@ const char* editAs(PicturePlacement placement) {
     return "oneCell";
 }
 
+void setFlag(pugi::xml_node node, const char* name, bool on) {
+    if (!on) {
+        node.remove_attribute(name);
+        return;
+    }
+    pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        attribute = node.append_attribute(name);
+    attribute.set_value("1");
+}
+
+// The frame as a drawing holds it: its unturned size in the extent, its offset placed so that
+// the frame, turned about its centre, covers the picture's box on the sheet; then the turn in
+// 60,000ths of a degree and the flips.
+void setTransform(pugi::xml_node transform, const PictureModel& picture) {
+    const PictureFrame& frame = picture.frame();
+    double cx = picture.width();
+    double cy = picture.height();
+    if (frame.swapsSides())
+        std::swap(cx, cy);
+    if (pugi::xml_node offset = xml::child(transform, "off"))
+        setPoint(offset, "x", "y", picture.left() + (picture.width() - cx) / 2.0,
+                 picture.top() + (picture.height() - cy) / 2.0);
+    if (pugi::xml_node extent = xml::child(transform, "ext"))
+        setPoint(extent, "cx", "cy", cx, cy);
+    const auto rotation = static_cast<long long>(std::llround(frame.rotation * 60000.0));
+    if (rotation != 0) {
+        pugi::xml_attribute attribute = transform.attribute("rot");
+        if (!attribute)
+            attribute = transform.append_attribute("rot");
+        attribute.set_value(rotation);
+    } else {
+        transform.remove_attribute("rot");
+    }
+    setFlag(transform, "flipH", frame.flipHorizontal);
+    setFlag(transform, "flipV", frame.flipVertical);
+}
+
 } // namespace
 
 void appendPicture(pugi::xml_node root, const SheetModel& sheet, const PictureModel& picture,
@@ -89,9 +130,9 @@ void appendPicture(pugi::xml_node root, const SheetModel& sheet, const PictureMo
     properties.append_attribute("id").set_value(picture.shapeId());
     properties.append_attribute("name").set_value(picture.name().toUtf8().constData());
     properties.append_attribute("descr").set_value(picture.description().toUtf8().constData());
-    make.a(make.xdr(nonVisual, "cNvPicPr"), "picLocks")
-        .append_attribute("noChangeAspect")
-        .set_value("1");
+    pugi::xml_node locks = make.a(make.xdr(nonVisual, "cNvPicPr"), "picLocks");
+    if (picture.frame().lockAspectRatio)
+        locks.append_attribute("noChangeAspect").set_value("1");
     pugi::xml_node fill = make.xdr(pic, "blipFill");
     pugi::xml_node blip = make.a(fill, "blip");
     blip.append_attribute("xmlns:r").set_value(types::kRelationshipsNamespace);
@@ -99,8 +140,9 @@ void appendPicture(pugi::xml_node root, const SheetModel& sheet, const PictureMo
     make.a(make.a(fill, "stretch"), "fillRect");
     pugi::xml_node shape = make.xdr(pic, "spPr");
     pugi::xml_node transform = make.a(shape, "xfrm");
-    setPoint(make.a(transform, "off"), "x", "y", picture.left(), picture.top());
-    setPoint(make.a(transform, "ext"), "cx", "cy", picture.width(), picture.height());
+    make.a(transform, "off");
+    make.a(transform, "ext");
+    setTransform(transform, picture);
     pugi::xml_node geometry = make.a(shape, "prstGeom");
     geometry.append_attribute("prst").set_value("rect");
     make.a(geometry, "avLst");
@@ -120,9 +162,11 @@ void movePicture(pugi::xml_node anchor, const SheetModel& sheet, const PictureMo
         updateMarker(xml::child(anchor, "to"), sheet.columnAt(picture.left() + picture.width()),
                      sheet.rowAt(picture.top() + picture.height()));
     }
+    if (pugi::xml_node extent = xml::child(anchor, "ext"))
+        setPoint(extent, "cx", "cy", picture.width(), picture.height());
     pugi::xml_node transform = xml::child(xml::child(xml::child(anchor, "pic"), "spPr"), "xfrm");
-    if (pugi::xml_node offset = xml::child(transform, "off"))
-        setPoint(offset, "x", "y", picture.left(), picture.top());
+    if (transform)
+        setTransform(transform, picture);
 }
 
 } // namespace tamblor::sheets::drawingxml

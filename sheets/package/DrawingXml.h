@@ -17,7 +17,7 @@ namespace drawingxml {
 // the picture's media.
 void appendPicture(pugi::xml_node root, const SheetModel& sheet, const PictureModel& picture,
                    const QString& embedId);
-// Moves an existing anchor (of any kind) to the picture's position.
+// Moves an existing anchor (of any kind) to the picture's position, size and frame.
 void movePicture(pugi::xml_node anchor, const SheetModel& sheet, const PictureModel& picture);
 
 } // namespace drawingxml

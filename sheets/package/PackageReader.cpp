@@ -14,6 +14,7 @@
 #include "sheets/package/WorksheetReader.h"
 #include "sheets/package/XmlPart.h"
 
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <utility>
@@ -81,6 +82,20 @@ Placement place(const SheetModel& sheet, const pugi::xml_node& anchor) {
         at.height = units::emuToPoints(extent.attribute("cy").as_llong());
     }
     return at;
+}
+
+// The turn and flips of a picture's frame, and whether its aspect ratio is locked. The anchor
+// already holds the box as shown, so the sides are not swapped here.
+PictureFrame readFrame(const pugi::xml_node& picture) {
+    PictureFrame frame;
+    pugi::xml_node transform = xml::child(xml::child(picture, "spPr"), "xfrm");
+    double rotation = std::fmod(double(transform.attribute("rot").as_llong()) / 60000.0, 360.0);
+    frame.rotation = rotation < 0.0 ? rotation + 360.0 : rotation;
+    frame.flipHorizontal = transform.attribute("flipH").as_bool();
+    frame.flipVertical = transform.attribute("flipV").as_bool();
+    frame.lockAspectRatio =
+        xml::descendant(picture, "picLocks").attribute("noChangeAspect").as_bool();
+    return frame;
 }
 
 } // namespace
@@ -227,7 +242,7 @@ void PackageReader::readDrawing(SheetModel& sheet, const QString& part) {
                              xml::value(anchor.attribute("editAs"))};
         sheet.addExistingPicture(std::make_shared<PictureModel>(
             properties.attribute("id").as_int(), xml::value(properties.attribute("descr")), image,
-            at.left, at.top, at.width, at.height, origin));
+            at.left, at.top, at.width, at.height, origin, readFrame(picture)));
     }
 }
 

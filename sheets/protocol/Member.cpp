@@ -9,7 +9,7 @@ namespace tamblor::sheets::protocol {
 namespace {
 
 // The one table of member names, shared by both ends of the connection.
-constexpr std::array<std::pair<Member, std::string_view>, 47> kMembers{{
+constexpr std::array<std::pair<Member, std::string_view>, 52> kMembers{{
     {Member::Default, ""},
     {Member::Name, "Name"},
     {Member::DisplayAlerts, "DisplayAlerts"},
@@ -49,6 +49,11 @@ constexpr std::array<std::pair<Member, std::string_view>, 47> kMembers{{
     {Member::ColumnWidth, "ColumnWidth"},
     {Member::Hyperlinks, "Hyperlinks"},
     {Member::Placement, "Placement"},
+    {Member::Rotation, "Rotation"},
+    {Member::Flip, "Flip"},
+    {Member::HorizontalFlip, "HorizontalFlip"},
+    {Member::VerticalFlip, "VerticalFlip"},
+    {Member::LockAspectRatio, "LockAspectRatio"},
     {Member::Quit, "Quit"},
     {Member::TestQueueFileName, "TestQueueFileName"},
     {Member::TestQueueReplace, "TestQueueReplace"},

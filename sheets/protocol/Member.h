@@ -48,6 +48,12 @@ enum class Member {
     ColumnWidth,
     Hyperlinks,
     Placement,
+    // A picture's frame: its turn in degrees, its flips, and whether its sides keep their ratio.
+    Rotation,
+    Flip,
+    HorizontalFlip,
+    VerticalFlip,
+    LockAspectRatio,
     // The application's own: ends the instance without asking anything.
     Quit,
     // Only with --test-hooks: answer the window's dialogs and look at the window.

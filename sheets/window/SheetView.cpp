@@ -2,6 +2,7 @@
 
 #include "sheets/model/SheetModel.h"
 #include "sheets/model/Units.h"
+#include "sheets/window/FrameDrawing.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -241,7 +242,8 @@ void SheetView::paintPictures(QPainter& painter) {
             QRectF(picture->left(), picture->top(), picture->width(), picture->height()));
         if (!target.intersects(visible))
             continue;
-        const QImage image = m_previews.preview(picture->image(), target.size().toSize());
+        const FrameDrawing drawing = frameDrawing(target, picture->frame());
+        const QImage image = m_previews.preview(picture->image(), drawing.frame.size().toSize());
         if (image.isNull()) {
             // A picture the window cannot draw (a metafile): its frame and its name.
             painter.setPen(Qt::gray);
@@ -249,7 +251,10 @@ void SheetView::paintPictures(QPainter& painter) {
             painter.drawText(target, Qt::AlignCenter | Qt::TextWordWrap, picture->description());
             continue;
         }
-        painter.drawImage(target, image);
+        painter.save();
+        painter.setTransform(drawing.transform, true);
+        painter.drawImage(drawing.frame, image);
+        painter.restore();
     }
 }
 

@@ -5,7 +5,9 @@
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "engine/run/InsertRun.h"
 #include "engine/run/RunWindow.h"
+#include "pictureoptions/PictureOptions.h"
 #include "platform/ScriptedMessageBoxService.h"
+#include "platform/StopRequest.h"
 #include "sheets/model/SheetsApplication.h"
 #include "sheets/package/XlsxStorage.h"
 
@@ -101,6 +103,7 @@ struct Placed {
     QString sheet;
     QString name;
     double left, top, width, height;
+    sheets::PictureFrame frame = {};
 };
 
 inline QList<Placed> placedIn(const sheets::WorkbookModel& workbook) {
@@ -108,7 +111,7 @@ inline QList<Placed> placedIn(const sheets::WorkbookModel& workbook) {
     for (const auto& sheet : workbook.sheets()) {
         for (const auto& picture : sheet->pictures())
             all.append({sheet->name(), picture->name(), picture->left(), picture->top(),
-                        picture->width(), picture->height()});
+                        picture->width(), picture->height(), picture->frame()});
     }
     return all;
 }
@@ -123,12 +126,14 @@ inline QList<Placed> placedInFile(const QString& path) {
 // The window's run over the list, in the built-in application's model linked in; the workbook it
 // leaves is handed to `inspect` while it is still open.
 inline void windowRun(cli::Placement placement, const QString& target, const QStringList& list,
-                      const std::function<void(sheets::WorkbookModel&)>& inspect) {
+                      const std::function<void(sheets::WorkbookModel&)>& inspect,
+                      const pictureoptions::PictureOptions& options = {}) {
     sheets::XlsxStorage storage;
     engine::inprocess::InProcessApplicationProvider provider(storage);
     platform::ScriptedMessageBoxService boxes;
     WindowOptions window(placement, target, list);
-    engine::insertPictures(window, provider, boxes);
+    const platform::StopRequest never;
+    engine::insertPictures(window, provider, boxes, never, options);
     inspect(*provider.newestModel()->activeWorkbook());
 }
 

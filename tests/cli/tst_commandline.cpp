@@ -8,6 +8,7 @@
 
 using namespace tamblor::cli;
 using namespace tamblor::sheets::protocol;
+using tamblor::pictureoptions::parseSizeSpec;
 
 Q_DECLARE_METATYPE(Command)
 Q_DECLARE_METATYPE(Placement)
@@ -123,6 +124,46 @@ private slots:
         QVERIFY(r.laidOut());
     }
 
+    void readsThePictureOptions_data() {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("size"); // as parseSizeSpec reads it
+        QTest::addColumn<bool>("enlarge");
+        QTest::addColumn<bool>("upright");
+        QTest::newRow("no flags: natural size, upright")
+            << QStringList{} << true << "natural" << false << true;
+        QTest::newRow("a box in centimetres")
+            << QStringList{"--size", "6x4cm"} << true << "6x4cm" << false << true;
+        QTest::newRow("a width in pixels after an equals sign")
+            << QStringList{"--size=w200px"} << true << "w200px" << false << true;
+        QTest::newRow("enlarging named before the size stays")
+            << QStringList{"--enlarge", "--size", "h5cm"} << true << "h5cm" << true << true;
+        QTest::newRow("enlarging named after the size")
+            << QStringList{"--size", "h5cm", "--enlarge"} << true << "h5cm" << true << true;
+        QTest::newRow("not upright")
+            << QStringList{"--no-upright"} << true << "natural" << false << false;
+        QTest::newRow("the last of upright and not upright counts")
+            << QStringList{"--no-upright", "--upright"} << true << "natural" << false << true;
+        QTest::newRow("a size without its unit is wrong")
+            << QStringList{"--size", "6x4"} << false << "natural" << false << true;
+        QTest::newRow("a size that is no size is wrong")
+            << QStringList{"--size", "big"} << false << "natural" << false << true;
+    }
+    void readsThePictureOptions() {
+        QFETCH(QStringList, flags);
+        QFETCH(bool, valid);
+        QFETCH(QString, size);
+        QFETCH(bool, enlarge);
+        QFETCH(bool, upright);
+        const CommandLine line =
+            parseCommandLine(QStringList{"insert", "-o", "x.xlsx"} + flags + QStringList{"a.jpg"});
+        QCOMPARE(line.command, valid ? Command::Insert : Command::WrongUsage);
+        if (!valid)
+            return;
+        QCOMPARE(line.insert.pictureOptions.size, *parseSizeSpec(size, enlarge));
+        QCOMPARE(line.insert.pictureOptions.upright, upright);
+    }
+
     void readsEachPlacementAndApplication_data() {
         QTest::addColumn<QString>("place");
         QTest::addColumn<Placement>("placement");
@@ -186,9 +227,9 @@ private slots:
         QCOMPARE(line.command, accepted ? Command::Insert : Command::WrongUsage);
         if (!accepted)
             return;
-        QCOMPARE(line.insert.shrink.enabled, enabled);
-        QCOMPARE(line.insert.shrink.maxPixels, maxPixels);
-        QCOMPARE(line.insert.shrink.quality, quality);
+        QCOMPARE(line.insert.pictureOptions.shrink.enabled, enabled);
+        QCOMPARE(line.insert.pictureOptions.shrink.maxPixels, maxPixels);
+        QCOMPARE(line.insert.pictureOptions.shrink.quality, quality);
     }
 
     void insertDefaultsAreTheWindowsFirstStart() {
@@ -277,7 +318,12 @@ private slots:
                                    "--cells",
                                    "--caption",
                                    "none|right|below",
-                                   "--link"})
+                                   "--link",
+                                   "--size",
+                                   "natural|WxH|wW|hH",
+                                   "--enlarge",
+                                   "--upright",
+                                   "--no-upright"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
         QVERIFY(versionText().startsWith(QStringLiteral("tamblor ")));
     }
@@ -299,7 +345,7 @@ private slots:
             return found;
         };
         const QSet<QString> inHelp = options(usageText());
-        QCOMPARE(inHelp.size(), 20);
+        QCOMPARE(inHelp.size(), 24);
         QCOMPARE(options(page.section(".SH OPTIONS", 1).section(".SH EXIT", 0, 0)), inHelp);
         for (const QString& option : inHelp) {
             if (option.startsWith("--") && option != "--version")

@@ -1,3 +1,5 @@
+#include "pictureoptions/PictureOptions.h"
+#include "tests/OrientedPicture.h"
 #include "tests/cli/CliFixture.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "engine/run/LayoutRun.h"
@@ -219,6 +221,65 @@ private slots:
         QCOMPARE(cliParts.keys(), windowParts.keys());
         for (auto it = cliParts.begin(); it != cliParts.end(); ++it)
             QVERIFY2(it.value().bytes == windowParts.value(it.key()).bytes, qPrintable(it.key()));
+    }
+
+    // Photos turned right and upside down, one without orientation and a tiny one, sized and
+    // turned by the flags exactly as the window's run does with the same options.
+    void sizesAndTurnsPicturesAsTheWindowsRunDoes_data() {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<bool>("enlarge");
+        QTest::addColumn<bool>("upright");
+        QTest::newRow("the defaults turn photos upright at their natural size")
+            << QStringList{} << "natural" << false << true;
+        QTest::newRow("inside 6 x 4 cm")
+            << QStringList{"--size", "6x4cm"} << "6x4cm" << false << true;
+        QTest::newRow("200 pixels wide, enlarging the tiny one")
+            << QStringList{"--size=w200px", "--enlarge"} << "w200px" << true << true;
+        QTest::newRow("3 cm high, as stored")
+            << QStringList{"--no-upright", "--size", "h3cm"} << "h3cm" << false << false;
+    }
+    void sizesAndTurnsPicturesAsTheWindowsRunDoes() {
+        QFETCH(QStringList, flags);
+        QFETCH(QString, size);
+        QFETCH(bool, enlarge);
+        QFETCH(bool, upright);
+        const QStringList photos{path("photos/1-right.jpg"), path("photos/2-down.jpg"),
+                                 path("photos/3-plain.jpg"), path("photos/4-tiny.jpg")};
+        QDir().mkpath(path("photos"));
+        writeFile(photos[0], orientedJpeg(6, 400, 300));
+        writeFile(photos[1], orientedJpeg(3, 300, 200));
+        writeFile(photos[2], orientedJpeg(0, 200, 300));
+        writeFile(photos[3], orientedJpeg(8, 12, 9));
+        QCOMPARE(runCli(QStringList{"insert", "-o", path("out.xlsx"), "--place", "below"} + flags +
+                        QStringList{path("photos")})
+                     .status,
+                 0);
+        pictureoptions::PictureOptions options;
+        options.size = *pictureoptions::parseSizeSpec(size, enlarge);
+        options.upright = upright;
+        QList<Placed> want;
+        windowRun(
+            Placement::Below, QString(), photos,
+            [&](sheets::WorkbookModel& book) {
+                want = placedIn(book);
+                book.saveAs(path("window.xlsx"));
+            },
+            options);
+        const QList<Placed> got = placedInFile(path("out.xlsx"));
+        QCOMPARE(got.size(), 4);
+        QCOMPARE(got.size(), want.size());
+        for (qsizetype i = 0; i < want.size(); ++i) {
+            QVERIFY(qAbs(got[i].left - want[i].left) < 1e-3);
+            QVERIFY(qAbs(got[i].top - want[i].top) < 1e-3);
+            QVERIFY(qAbs(got[i].width - want[i].width) < 1e-3);
+            QVERIFY(qAbs(got[i].height - want[i].height) < 1e-3);
+            QCOMPARE(got[i].frame, want[i].frame);
+        }
+        QCOMPARE(got[0].frame.rotation, upright ? 90.0 : 0.0);
+        QCOMPARE(got[1].frame.rotation, upright ? 180.0 : 0.0);
+        QCOMPARE(zipEntries(path("out.xlsx")).value("xl/drawings/drawing1.xml").bytes,
+                 zipEntries(path("window.xlsx")).value("xl/drawings/drawing1.xml").bytes);
     }
 
     // The first picture's top-left corner is the cell given; the others follow it as the

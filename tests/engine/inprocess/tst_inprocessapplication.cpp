@@ -25,6 +25,7 @@ private slots:
     void aNewWorkbookHasOneSheetAndIsActive();
     void picturesAreNumberedInInsertionOrderAtTheActiveCell();
     void theSelectionIsTheLastSelectedPicture();
+    void aPicturesSizeTurnAndFlipsAreSetThroughTheInterface();
     void movingASelectionThatIsNoPictureIsRefused();
     void sheetsAreCountedAndDeletedInWorkbookOrder();
     void openingAFileThatIsNoWorkbookIsRefused();
@@ -97,6 +98,32 @@ void TestInProcessApplication::picturesAreNumberedInInsertionOrderAtTheActiveCel
     QCOMPARE(pictures->item(2)->top(), 0.0);
     QCOMPARE(pictures->item(2)->left(), 0.0);
     QVERIFY_THROWS_EXCEPTION(AutomationError, pictures->item(3));
+}
+
+void TestInProcessApplication::aPicturesSizeTurnAndFlipsAreSetThroughTheInterface() {
+    auto app = m_provider->create();
+    app->workbooks()->add();
+    auto inserted = app->activeSheet()->pictures()->insert(picture("wide.jpg", QSize(120, 30)));
+    auto picture = app->activeSheet()->pictures()->item(1);
+    QVERIFY(picture->lockAspectRatio());
+    picture->setRotation(-90);
+    picture->flip(engine::FlipAxis::Horizontal);
+    picture->setWidth(15); // shown 30 x 120 once turned; locked, the height halves too
+    QCOMPARE(picture->rotation(), 270.0);
+    QVERIFY(picture->horizontalFlip());
+    QVERIFY(!picture->verticalFlip());
+    QCOMPARE(picture->width(), 15.0);
+    QCOMPARE(picture->height(), 60.0);
+    picture->setLockAspectRatio(false);
+    picture->setHeight(10);
+    QCOMPARE(inserted->width(), 15.0);
+    QCOMPARE(inserted->height(), 10.0);
+    picture->setLeft(30);
+    picture->setTop(45);
+    QCOMPARE(inserted->left(), 30.0);
+    QCOMPARE(inserted->top(), 45.0);
+    picture->flip(engine::FlipAxis::Horizontal);
+    QVERIFY(!inserted->horizontalFlip());
 }
 
 void TestInProcessApplication::theSelectionIsTheLastSelectedPicture() {

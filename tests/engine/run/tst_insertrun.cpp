@@ -3,9 +3,12 @@
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "engine/run/InsertRun.h"
 #include "engine/run/RunWindow.h"
+#include "pictureoptions/ExifOrientation.h"
+#include "pictureoptions/PictureOptions.h"
 #include "platform/ScriptedMessageBoxService.h"
 #include "platform/StopRequest.h"
 #include "sheets/package/XlsxStorage.h"
+#include "tests/OrientedPicture.h"
 #include "tests/engine/builtin/SheetsProcessFixture.h"
 #include "tests/engine/run/ScriptedRunWindow.h"
 #include "tests/sheets/SavedWorkbook.h"
@@ -58,6 +61,16 @@ private:
         const QString path = m_dir->filePath(name);
         image.save(path, "JPEG");
         return path;
+    }
+    // A marked JPEG at 72 DPI with the EXIF orientation (none when 0).
+    QString orientedPicture(const QString& name, int width, int height, int orientation) {
+        const QByteArray jpeg = encoded(markedPicture(width, height), "jpeg", 72);
+        QFile file(m_dir->filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+        file.write(orientation == 0 ? jpeg
+                                    : withApp1(jpeg, exifApp1Body(exifTiff(orientation, false))));
+        return file.fileName();
     }
     void run() { engine::insertPictures(*m_window, *m_provider, *m_boxes); }
     std::shared_ptr<SpreadsheetApplication> runApplication() { return m_provider->attach(); }
@@ -167,6 +180,73 @@ private slots:
         }
         QCOMPARE(placed[1].height, 50.0);
         QCOMPARE(sheetNames(), QStringList{QStringLiteral("Sheet1")});
+    }
+
+    // Three photos stored 200 x 100, 200 x 100 and 20 x 10 points, with the orientations given.
+    void picturesSizedAndTurnedTouchAsShown_data() {
+        QTest::addColumn<bool>("toTheRight");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<bool>("enlarge");
+        QTest::addColumn<bool>("upright");
+        QTest::addColumn<QList<int>>("orientations");
+        QTest::addColumn<QList<QRectF>>("boxes");
+        QTest::addColumn<QList<double>>("rotations");
+        QTest::newRow("below, inside 2 x 2 in: the turned photo stands, the tiny one stays small")
+            << false << "2x2in" << false << true << QList<int>{1, 6, 1}
+            << QList<QRectF>{{0, 0, 144, 72}, {0, 72, 72, 144}, {0, 216, 20, 10}}
+            << QList<double>{0, 90, 0};
+        QTest::newRow("to the right, 1 in wide, enlarging: each is 72 points wide")
+            << true << "w1in" << true << true << QList<int>{1, 8, 3}
+            << QList<QRectF>{{0, 0, 72, 36}, {72, 0, 72, 144}, {144, 0, 72, 36}}
+            << QList<double>{0, 270, 180};
+        QTest::newRow("below, natural size, upright: a photo turned right is 100 x 200")
+            << false << "natural" << false << true << QList<int>{1, 6, 5}
+            << QList<QRectF>{{0, 0, 200, 100}, {0, 100, 100, 200}, {0, 300, 10, 20}}
+            << QList<double>{0, 90, 270};
+        QTest::newRow("below, 25.4 mm high, not upright: the stored sides count")
+            << false << "h25.4mm" << false << false << QList<int>{6, 6, 0}
+            << QList<QRectF>{{0, 0, 144, 72}, {0, 72, 144, 72}, {0, 144, 20, 10}}
+            << QList<double>{0, 0, 0};
+    }
+    void picturesSizedAndTurnedTouchAsShown() {
+        QFETCH(bool, toTheRight);
+        QFETCH(QString, size);
+        QFETCH(bool, enlarge);
+        QFETCH(bool, upright);
+        QFETCH(QList<int>, orientations);
+        QFETCH(QList<QRectF>, boxes);
+        QFETCH(QList<double>, rotations);
+        m_window->option1 = toTheRight;
+        m_window->option3 = !toTheRight;
+        m_window->entries = {orientedPicture("a.jpg", 200, 100, orientations[0]),
+                             orientedPicture("b.jpg", 200, 100, orientations[1]),
+                             orientedPicture("c.jpg", 20, 10, orientations[2])};
+        pictureoptions::PictureOptions options;
+        options.size = *pictureoptions::parseSizeSpec(size, enlarge);
+        options.upright = upright;
+        const platform::StopRequest never;
+        engine::insertPictures(*m_window, *m_provider, *m_boxes, never, options);
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Done.")});
+        auto pictures = runApplication()->activeSheet()->pictures();
+        QCOMPARE(pictures->count(), 3);
+        for (int k = 0; k < 3; ++k) {
+            auto p = pictures->item(k + 1);
+            const QRectF box(p->left(), p->top(), p->width(), p->height());
+            QVERIFY2(qAbs(box.x() - boxes[k].x()) < 1e-6 && qAbs(box.y() - boxes[k].y()) < 1e-6 &&
+                         qAbs(box.width() - boxes[k].width()) < 1e-6 &&
+                         qAbs(box.height() - boxes[k].height()) < 1e-6,
+                     qPrintable(QStringLiteral("picture %1 at %2,%3 %4 x %5")
+                                    .arg(k + 1)
+                                    .arg(box.x())
+                                    .arg(box.y())
+                                    .arg(box.width())
+                                    .arg(box.height())));
+            QCOMPARE(p->rotation(), rotations[k]);
+            const auto turn = upright ? pictureoptions::turnForOrientation(orientations[k])
+                                      : pictureoptions::Turn{};
+            QCOMPARE(p->horizontalFlip(), turn.flipHorizontal);
+            QCOMPARE(p->verticalFlip(), turn.flipVertical);
+        }
     }
 
     void progressShowsEachShareAndFileNameThenRests() {

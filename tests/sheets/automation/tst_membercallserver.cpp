@@ -4,6 +4,8 @@
 #include "sheets/package/XlsxStorage.h"
 #include "sheets/protocol/Fault.h"
 
+#include "tests/TestData.h"
+
 #include <QtTest>
 
 using namespace tamblor::sheets;
@@ -87,6 +89,10 @@ void TestMemberCallServer::refusedCallsAreFaults_data() {
         << QByteArray("Insert") << int(CallKind::Get) << QList<Value>{} << "arguments";
     QTest::newRow("a name the model refuses")
         << QByteArray("Name") << int(CallKind::Put) << QList<Value>{QStringLiteral("a:b")} << "";
+    QTest::newRow("a flip about an axis that is neither")
+        << QByteArray("Flip") << int(CallKind::Get) << QList<Value>{qint32(2)} << "not 2";
+    QTest::newRow("a negative width")
+        << QByteArray("Width") << int(CallKind::Put) << QList<Value>{-5.0} << "cannot be -5 points";
 }
 
 void TestMemberCallServer::refusedCallsAreFaults() {
@@ -96,9 +102,12 @@ void TestMemberCallServer::refusedCallsAreFaults() {
     QFETCH(QString, descriptionPart);
     call(object(kApplicationHandle, "Workbooks"), "Add");
     const ObjectHandle sheet = object(kApplicationHandle, "ActiveSheet");
-    const ObjectHandle target = member == "Top"      ? object(kApplicationHandle, "Selection")
-                                : member == "Insert" ? object(sheet, "Pictures")
-                                                     : sheet;
+    ObjectHandle target = member == "Top"      ? object(kApplicationHandle, "Selection")
+                          : member == "Insert" ? object(sheet, "Pictures")
+                                               : sheet;
+    if (member == "Flip" || member == "Width")
+        target = object(object(sheet, "Pictures"), "Insert",
+                        {testDataPath(QStringLiteral("images/red.png"))});
     try {
         call(target, member.constData(), arguments, CallKind(kind));
         QFAIL("the call was carried out");

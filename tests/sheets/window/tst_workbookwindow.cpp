@@ -1,9 +1,12 @@
 // The window of the built-in application, offscreen.
+#include "pictureoptions/ExifOrientation.h"
 #include "sheets/model/SheetsApplication.h"
 #include "sheets/package/XlsxStorage.h"
 #include "sheets/window/ScriptedSheetsDialogs.h"
 #include "sheets/window/SheetView.h"
 #include "sheets/window/WorkbookWindow.h"
+#include "tests/OrientedPicture.h"
+#include "tests/RenderedPicture.h"
 
 #include <QScrollBar>
 #include <QTabBar>
@@ -11,6 +14,7 @@
 #include <QtTest>
 
 using namespace tamblor::sheets;
+namespace pictureoptions = tamblor::pictureoptions;
 
 class TestWorkbookWindow : public QObject {
     Q_OBJECT
@@ -24,6 +28,8 @@ private slots:
     void theTitleAndTabsFollowTheWorkbook();
     void clickingATabActivatesItsSheet();
     void picturesAreDrawnAtTheirPositionAndSize();
+    void turnedPicturesAreDrawnUprightInTheirBox_data();
+    void turnedPicturesAreDrawnUprightInTheirBox();
     void zoomScalesTheSheet();
     void cellValuesAreDrawnInTheirCells();
     void headerLabelsDoNotOverlapAndAreDark_data();
@@ -133,6 +139,43 @@ void TestWorkbookWindow::picturesAreDrawnAtTheirPositionAndSize() {
     const QRectF blueRect = view.toViewport(QRectF(90, 60, 30, 30));
     QCOMPARE(colourAt(blueRect.center()), QColor(Qt::blue));
     QCOMPARE(colourAt(blueRect.topLeft() - QPointF(4, 4)), QColor(Qt::white)); // outside both
+}
+
+void TestWorkbookWindow::turnedPicturesAreDrawnUprightInTheirBox_data() {
+    QTest::addColumn<int>("orientation");
+    for (int o = 1; o <= 8; ++o)
+        QTest::addRow("orientation %d", o) << o;
+}
+
+void TestWorkbookWindow::turnedPicturesAreDrawnUprightInTheirBox() {
+    QFETCH(int, orientation);
+    const QByteArray jpeg = orientedJpeg(orientation, 120, 60);
+    QFile file(m_dir->filePath("photo.jpg"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(jpeg);
+    file.close();
+    auto sheet = m_application->activeSheet();
+    sheet->setActiveCell({2, 1}); // B3
+    auto photo = sheet->insertPicture(file.fileName());
+    const auto turn = pictureoptions::turnForOrientation(orientation);
+    if (turn.flipHorizontal)
+        photo->flip(true);
+    if (turn.flipVertical)
+        photo->flip(false);
+    photo->setRotation(turn.degrees);
+    m_window->refresh();
+    window::SheetView& view = m_window->sheetView();
+    const QRect box =
+        view.toViewport(QRectF(photo->left(), photo->top(), photo->width(), photo->height()))
+            .toRect();
+    const RenderedPicture shown = findMarkedPicture(view.viewport()->grab().toImage());
+    // The picture fills its box (less the edge the search leaves out) and no more.
+    QVERIFY2(qAbs(shown.picture.width() - box.width()) <= 5 &&
+                 qAbs(shown.picture.height() - box.height()) <= 5 &&
+                 box.contains(shown.picture.center()),
+             qPrintable(
+                 QStringLiteral("%1 x %2").arg(shown.picture.width()).arg(shown.picture.height())));
+    QCOMPARE(shown.markedCorner(), meantPicture(jpeg).markedCorner());
 }
 
 void TestWorkbookWindow::zoomScalesTheSheet() {
