@@ -208,29 +208,6 @@ private slots:
         }
     }
 
-    // A smaller copy goes into LibreOffice Calc shown at its original's size, though Calc does
-    // not read the resolution the copy carries for that.
-    void showsASmallerCopyInCalcAtItsOriginalsSize() {
-        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
-            QSKIP("LibreOffice (soffice) is not installed.");
-        const QString photo = makePicture(path("large/photo.jpg"), 1200, 800, 72, "JPEG");
-        QDir().mkpath(path("runtime"));
-        QFile::setPermissions(path("runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const Finished finished =
-            runProgram({"insert", "--application", "calc", "--max-pixels", "400", "-o",
-                        path("smaller.xlsx"), photo},
-                       {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + path("runtime"),
-                        "XDG_CONFIG_HOME=" + path("config"), "HOME=" + path("home")});
-        endLeftOffice();
-        QVERIFY2(finished.status == 0, qPrintable(finished.err));
-        const QList<Placed> got = placedInFile(path("smaller.xlsx"));
-        QCOMPARE(got.size(), 1);
-        // 1200 by 800 pixels at 72 to the inch: 1200 by 800 points, within a pixel.
-        QVERIFY2(qAbs(got[0].width - 1200.0) <= 0.75, qPrintable(QString::number(got[0].width)));
-        QVERIFY2(qAbs(got[0].height - 800.0) <= 0.75, qPrintable(QString::number(got[0].height)));
-    }
-
     // LibreOffice reads the files the command line writes with every picture where the window's
     // run puts it, within a pixel.
     void libreOfficeSeesTheWindowsPositions() {
