@@ -32,7 +32,8 @@ public:
 private:
     void work();
 
-    QStringList m_paths;
+    // Read by every worker without the lock: const, so no read detaches a shared copy.
+    const QStringList m_paths;
     Prepare m_prepare;
     int m_ahead;
     std::mutex m_mutex;
