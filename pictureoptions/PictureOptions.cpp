@@ -4,10 +4,10 @@
 
 namespace tamblor::pictureoptions {
 
-std::optional<SizeOptions> parseSizeSpec(const QString& spec, bool enlarge) {
+std::optional<SizeOptions> parseSizeText(const QString& sizeText, bool enlarge) {
     SizeOptions size;
     size.enlarge = enlarge;
-    const QString text = spec.trimmed();
+    const QString text = sizeText.trimmed();
     if (text.compare(QLatin1String("natural"), Qt::CaseInsensitive) == 0)
         return size;
     if (text.startsWith(QLatin1Char('w'), Qt::CaseInsensitive) ||

@@ -86,6 +86,6 @@ struct PictureOptions {
 
 // The command line's size: "natural", "WxH" (fit inside), "wW", "hH", each length with a unit
 // suffix ("6x4cm": a unit after the last number applies to both). Nothing when malformed.
-std::optional<SizeOptions> parseSizeSpec(const QString& spec, bool enlarge = false);
+std::optional<SizeOptions> parseSizeText(const QString& sizeText, bool enlarge = false);
 
 } // namespace tamblor::pictureoptions

@@ -215,12 +215,16 @@ private slots:
             QVERIFY(qAbs(got[i].width - want[i].width) < 1e-3);
             QVERIFY(qAbs(got[i].height - want[i].height) < 1e-3);
         }
-        // Both files hold the same parts with the same bytes.
+        // Both files hold the same parts with the same bytes, but for the times they were made at
+        // (two saves may fall in different seconds).
         const auto cliParts = zipEntries(path("out.xlsx"));
         const auto windowParts = zipEntries(path("window.xlsx"));
         QCOMPARE(cliParts.keys(), windowParts.keys());
-        for (auto it = cliParts.begin(); it != cliParts.end(); ++it)
+        for (auto it = cliParts.begin(); it != cliParts.end(); ++it) {
+            if (it.key() == QLatin1String("docProps/core.xml"))
+                continue;
             QVERIFY2(it.value().bytes == windowParts.value(it.key()).bytes, qPrintable(it.key()));
+        }
     }
 
     // Photos turned right and upside down, one without orientation and a tiny one, sized and

@@ -8,7 +8,7 @@ class TestPictureOptions : public QObject {
     Q_OBJECT
 private slots:
     void readsTheCommandLineSize_data() {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("sizeText");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("width");
@@ -34,9 +34,9 @@ private slots:
         QTest::newRow("a word that is no size is refused") << "large" << false << 0 << any << any;
     }
     void readsTheCommandLineSize() {
-        QFETCH(QString, spec);
+        QFETCH(QString, sizeText);
         QFETCH(bool, valid);
-        const auto size = parseSizeSpec(spec);
+        const auto size = parseSizeText(sizeText);
         QCOMPARE(size.has_value(), valid);
         if (!valid)
             return;
