@@ -113,7 +113,7 @@ const std::map<QString, Setter>& valueOptions() {
          [](InsertRequest& r, const QString& v) { return choose(kCaptions, v, r.caption); }},
         {QStringLiteral("--size"), [](InsertRequest& r, const QString& v) {
              pictureoptions::SizeOptions& size = r.pictureOptions.size;
-             const auto parsed = pictureoptions::parseSizeSpec(v, size.enlarge);
+             const auto parsed = pictureoptions::parseSizeText(v, size.enlarge);
              if (parsed)
                  size = *parsed;
              return parsed.has_value();

@@ -8,7 +8,7 @@
 
 using namespace tamblor::cli;
 using namespace tamblor::sheets::protocol;
-using tamblor::pictureoptions::parseSizeSpec;
+using tamblor::pictureoptions::parseSizeText;
 
 Q_DECLARE_METATYPE(Command)
 Q_DECLARE_METATYPE(Placement)
@@ -127,7 +127,7 @@ private slots:
     void readsThePictureOptions_data() {
         QTest::addColumn<QStringList>("flags");
         QTest::addColumn<bool>("valid");
-        QTest::addColumn<QString>("size"); // as parseSizeSpec reads it
+        QTest::addColumn<QString>("size"); // as parseSizeText reads it
         QTest::addColumn<bool>("enlarge");
         QTest::addColumn<bool>("upright");
         QTest::newRow("no flags: natural size, upright")
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(line.command, valid ? Command::Insert : Command::WrongUsage);
         if (!valid)
             return;
-        QCOMPARE(line.insert.pictureOptions.size, *parseSizeSpec(size, enlarge));
+        QCOMPARE(line.insert.pictureOptions.size, *parseSizeText(size, enlarge));
         QCOMPARE(line.insert.pictureOptions.upright, upright);
     }
 

@@ -260,7 +260,7 @@ private slots:
                      .status,
                  0);
         pictureoptions::PictureOptions options;
-        options.size = *pictureoptions::parseSizeSpec(size, enlarge);
+        options.size = *pictureoptions::parseSizeText(size, enlarge);
         options.upright = upright;
         QList<Placed> want;
         windowRun(

@@ -70,7 +70,7 @@ private slots:
         QFETCH(QSizeF, shown);
         QFETCH(bool, resized);
         QFETCH(int, degrees);
-        const auto options = parseSizeSpec(size, enlarge);
+        const auto options = parseSizeText(size, enlarge);
         QVERIFY(options);
         const PreparedSize prepared =
             prepareSize(natural.width(), natural.height(), orientation, *options, upright);

@@ -104,7 +104,7 @@ private slots:
         QFETCH(bool, upright);
         QFETCH(bool, toTheRight);
         pictureoptions::PictureOptions options;
-        options.size = *pictureoptions::parseSizeSpec(size, enlarge);
+        options.size = *pictureoptions::parseSizeText(size, enlarge);
         options.upright = upright;
         sheets::XlsxStorage storage;
         inprocess::InProcessApplicationProvider builtIn(storage);

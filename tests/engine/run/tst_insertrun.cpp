@@ -222,7 +222,7 @@ private slots:
                              orientedPicture("b.jpg", 200, 100, orientations[1]),
                              orientedPicture("c.jpg", 20, 10, orientations[2])};
         pictureoptions::PictureOptions options;
-        options.size = *pictureoptions::parseSizeSpec(size, enlarge);
+        options.size = *pictureoptions::parseSizeText(size, enlarge);
         options.upright = upright;
         const platform::StopRequest never;
         engine::insertPictures(*m_window, *m_provider, *m_boxes, never, options);

@@ -96,7 +96,7 @@ private slots:
         QFETCH(bool, upright);
         QFETCH(QStringList, calls);
         pictureoptions::PictureOptions options;
-        options.size = *pictureoptions::parseSizeSpec(size);
+        options.size = *pictureoptions::parseSizeText(size);
         options.upright = upright;
         RecordingPicture picture;
         engine::sizeInsertedPicture(picture, photo(orientation), options);
