@@ -30,13 +30,20 @@ public:
     PreparingPictures(std::shared_ptr<Pictures> inner, std::shared_ptr<Preparation> preparation)
         : m_inner(std::move(inner)), m_preparation(std::move(preparation)) {}
     // A copy is shown at the original's size: not every application reads the resolution the
-    // copy carries for it (LibreOffice ignores its Exif block).
+    // copy carries for it (LibreOffice ignores its Exif block). The copy's whole pixels are not
+    // quite in the original's ratio, so a locked ratio would move the first side set when the
+    // second is: both are set unlocked.
     std::shared_ptr<Picture> insert(const QString& path) override {
         const pictureprep::PreparedPicture prepared = m_preparation->take(path);
         auto picture = m_inner->insert(prepared.path);
         if (picture && prepared.copy && prepared.widthPoints > 0.0 && prepared.heightPoints > 0.0) {
+            const bool locked = picture->lockAspectRatio();
+            if (locked)
+                picture->setLockAspectRatio(false);
             picture->setWidth(prepared.widthPoints);
             picture->setHeight(prepared.heightPoints);
+            if (locked)
+                picture->setLockAspectRatio(true);
         }
         return picture;
     }

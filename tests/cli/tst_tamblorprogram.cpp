@@ -208,6 +208,33 @@ private slots:
         }
     }
 
+    // A smaller copy goes into LibreOffice Calc shown at its original's size, though Calc does
+    // not read the resolution the copy carries for that.
+    void showsASmallerCopyInCalcAtItsOriginalsSize() {
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed.");
+        const QString photo = makePicture(path("large/photo.jpg"), 1200, 800, 72, "JPEG");
+        QDir().mkpath(path("runtime"));
+        QFile::setPermissions(path("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const Finished finished =
+            runProgram({"insert", "--application", "calc", "--max-pixels", "400", "-o",
+                        path("smaller.xlsx"), photo},
+                       {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + path("runtime"),
+                        "XDG_CONFIG_HOME=" + path("config"), "HOME=" + path("home")});
+        endLeftOffice();
+        QVERIFY2(finished.status == 0, qPrintable(finished.err));
+        // The size Calc holds is the drawing's extent: Calc writes the end cell by its own column
+        // widths, which other readers measure differently.
+        const QMap<QString, Anchor> got = anchorsIn(path("smaller.xlsx"));
+        QCOMPARE(got.size(), 1);
+        // 1200 by 800 pixels at 72 to the inch: 1200 by 800 points (12,700 EMU each), within a
+        // pixel, though the copy's sides (400 by 267) are not in the original's ratio.
+        const double width = got.first().width / 12700.0, height = got.first().height / 12700.0;
+        QVERIFY2(qAbs(width - 1200.0) <= 0.75, qPrintable(QString::number(width)));
+        QVERIFY2(qAbs(height - 800.0) <= 0.75, qPrintable(QString::number(height)));
+    }
+
     // LibreOffice reads the files the command line writes with every picture where the window's
     // run puts it, within a pixel.
     void libreOfficeSeesTheWindowsPositions() {

@@ -60,14 +60,24 @@ private slots:
     void insertsPreparedPicturesAsTheirOriginals_data() {
         QTest::addColumn<bool>("shrink");
         QTest::addColumn<qint64>("largestStored");
-        QTest::newRow("smaller pictures on: the large photo as a copy") << true << qint64(200000);
-        QTest::newRow("smaller pictures off: stored as they are") << false << qint64(-1);
+        QTest::addColumn<QSize>("photo");
+        QTest::addColumn<int>("maxPixels");
+        QTest::newRow("smaller pictures on: the large photo as a copy")
+            << true << qint64(200000) << QSize(2400, 1800) << 1000;
+        QTest::newRow("smaller pictures off: stored as they are")
+            << false << qint64(-1) << QSize(2400, 1800) << 1000;
+        // 1200 x 800 at most 400 long: a copy of 400 x 267, not quite the original's ratio.
+        QTest::newRow("a copy whose whole pixels are not in the original's ratio")
+            << true << qint64(200000) << QSize(1200, 800) << 400;
     }
     void insertsPreparedPicturesAsTheirOriginals() {
         QFETCH(bool, shrink);
         QFETCH(qint64, largestStored);
+        QFETCH(QSize, photo);
+        QFETCH(int, maxPixels);
         const QStringList list{
-            saveImage(photoImage(2400, 1800), m_dir->filePath("large.jpg"), "JPEG", 72),
+            saveImage(photoImage(photo.width(), photo.height()), m_dir->filePath("large.jpg"),
+                      "JPEG", 72),
             saveImage(drawingImage(200, 100, true), m_dir->filePath("small.png"), "PNG"),
             makeSvg(m_dir->filePath("plan.svg"), "4in", "3in"), m_dir->filePath("missing.jpg")};
         const QStringList foldersBefore = copyFolders();
@@ -75,8 +85,8 @@ private slots:
         QStringList names;
         qint64 largest = 0;
         {
-            engine::PreparingProvider provider(*m_inner, list,
-                                               pictureoptions::ShrinkOptions{shrink, 1000, 85});
+            engine::PreparingProvider provider(
+                *m_inner, list, pictureoptions::ShrinkOptions{shrink, maxPixels, 85});
             ListWindow window(list);
             engine::insertPictures(window, provider, m_boxes);
             for (const auto& picture :
@@ -91,7 +101,7 @@ private slots:
         // The missing file is refused as before; the others keep their names and sizes.
         QCOMPARE(names, (QStringList{"large.jpg", "small.png", "plan.svg"}));
         // The PNG says 3780 dots per metre, a hair over 96 per inch.
-        const QList<QSizeF> natural{{2400, 1800}, {150, 75}, {288, 216}};
+        const QList<QSizeF> natural{QSizeF(photo), {150, 75}, {288, 216}};
         for (int i = 0; i < natural.size(); ++i) {
             QVERIFY2(qAbs(widths[i] - natural[i].width()) < 0.05, qPrintable(names[i]));
             QVERIFY2(qAbs(heights[i] - natural[i].height()) < 0.05, qPrintable(names[i]));
