@@ -2,10 +2,8 @@
 
 #include <QFile>
 #include <avif/avif.h>
-#include <cairo.h>
 #include <cmath>
 #include <libheif/heif.h>
-#include <librsvg/rsvg.h>
 #include <memory>
 #include <webp/decode.h>
 
@@ -128,59 +126,6 @@ ForeignPicture decodeWebp(const QByteArray& bytes) {
             .convertToFormat(features.has_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     WebPFree(pixels);
     setNaturalFromPixels(out);
-    return out;
-}
-
-ForeignPicture renderSvg(const QString& path, int maxLongSide) {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(QFile::encodeName(path).constData(), &error);
-    if (!handle) {
-        const QString problem = error ? QString::fromUtf8(error->message) : QString();
-        if (error)
-            g_error_free(error);
-        return failed(problem);
-    }
-    rsvg_handle_set_dpi(handle, 96.0);
-    double width = 0, height = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
-        // No absolute width and height: the view box gives the size in pixels.
-        gboolean hasViewBox = FALSE;
-        RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr,
-                                             &hasViewBox, &viewBox);
-        width = hasViewBox ? viewBox.width : 0;
-        height = hasViewBox ? viewBox.height : 0;
-    }
-    if (!(width > 0 && height > 0) || !std::isfinite(width) || !std::isfinite(height) ||
-        width > 100000 || height > 100000) {
-        g_object_unref(handle);
-        return failed(QStringLiteral("the SVG picture has no usable size"));
-    }
-    ForeignPicture out;
-    out.widthPoints = width * kPointsPerPixel;
-    out.heightPoints = height * kPointsPerPixel;
-    double scale = 1.0;
-    if (maxLongSide > 0 && qMax(width, height) > maxLongSide)
-        scale = maxLongSide / qMax(width, height);
-    const int pixelsWide = qMax(1, int(std::lround(width * scale)));
-    const int pixelsHigh = qMax(1, int(std::lround(height * scale)));
-    out.image = QImage(pixelsWide, pixelsHigh, QImage::Format_ARGB32_Premultiplied);
-    out.image.fill(Qt::transparent);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(out.image.bits(), CAIRO_FORMAT_ARGB32, pixelsWide,
-                                            pixelsHigh, int(out.image.bytesPerLine()));
-    cairo_t* cr = cairo_create(surface);
-    const RsvgRectangle viewport{0, 0, double(pixelsWide), double(pixelsHigh)};
-    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error) != FALSE;
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    g_object_unref(handle);
-    if (!drawn) {
-        out.image = QImage();
-        out.problem = error ? QString::fromUtf8(error->message) : QString();
-    }
-    if (error)
-        g_error_free(error);
     return out;
 }
 

@@ -8,7 +8,7 @@ namespace tamblor::pictureprep {
 // A picture decoded by its format's own library, upright as its file says it is shown.
 struct ForeignPicture {
     QImage image; // empty when the file could not be decoded
-    // The natural size in points its header gives (pixels at 96 per inch, SVG its own lengths).
+    // The natural size in points its header gives (pixels at 96 per inch).
     double widthPoints = 0.0;
     double heightPoints = 0.0;
     QString problem; // why it could not be decoded
@@ -17,7 +17,5 @@ struct ForeignPicture {
 ForeignPicture decodeHeic(const QString& path);
 ForeignPicture decodeAvif(const QString& path);
 ForeignPicture decodeWebp(const QByteArray& bytes);
-// Rendered at its natural size, no larger than `maxLongSide` pixels (0: no limit).
-ForeignPicture renderSvg(const QString& path, int maxLongSide);
 
 } // namespace tamblor::pictureprep

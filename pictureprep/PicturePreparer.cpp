@@ -117,17 +117,14 @@ Decoded fromForeign(ForeignPicture picture, bool lossy) {
     return out;
 }
 
-Decoded decodeForeign(const QString& path, const QByteArray& bytes, SourceFormat format,
-                      int target) {
+Decoded decodeForeign(const QString& path, const QByteArray& bytes, SourceFormat format) {
     switch (format) {
     case SourceFormat::Heic:
         return fromForeign(decodeHeic(path), true);
     case SourceFormat::Avif:
         return fromForeign(decodeAvif(path), true);
-    case SourceFormat::WebP:
-        return fromForeign(decodeWebp(bytes), bytes.mid(12, 4) == "VP8 ");
     default:
-        return fromForeign(renderSvg(path, target), false);
+        return fromForeign(decodeWebp(bytes), bytes.mid(12, 4) == "VP8 ");
     }
 }
 
@@ -195,19 +192,17 @@ PreparedPicture PicturePreparer::prepare(const QString& path, int index) const {
     if (!file.open(QIODevice::ReadOnly))
         return out; // the application says why it cannot be inserted
     const SourceFormat format = sourceFormatOf(file.peek(8192));
-    if (format == SourceFormat::Other)
+    // Both applications take an SVG drawing themselves, and it has no pixels to make fewer.
+    if (format == SourceFormat::Other || format == SourceFormat::Svg)
         return out;
-    const bool convert =
-        needsConversion(format) && !(m_reader == PictureReader::Calc &&
-                                     (format == SourceFormat::WebP || format == SourceFormat::Svg));
+    const bool convert = needsConversion(format) &&
+                         !(m_reader == PictureReader::Calc && format == SourceFormat::WebP);
     if (!convert && !m_shrink.enabled)
         return out;
-    if (format == SourceFormat::Svg)
-        out.svgPath = path;
     const QByteArray bytes = file.readAll();
     const int target = m_shrink.enabled ? qMax(1, m_shrink.maxPixels) : 0;
     Decoded decoded = needsConversion(format)
-                          ? decodeForeign(path, bytes, format, target)
+                          ? decodeForeign(path, bytes, format)
                           : decodeStored(bytes, format, target > 0 ? target : INT_MAX);
     out.widthPoints = decoded.widthPoints;
     out.heightPoints = decoded.heightPoints;

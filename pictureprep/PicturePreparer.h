@@ -8,7 +8,7 @@ namespace tamblor::pictureprep {
 
 // Which application reads the prepared files.
 enum class PictureReader {
-    Package, // the built-in application and the workbook file: PNG, JPEG, GIF, BMP, TIFF, ...
+    Package, // the built-in application and the workbook file: PNG, JPEG, GIF, BMP, TIFF, SVG, ...
     Calc,    // LibreOffice Calc, which reads WebP and SVG itself
 };
 
@@ -22,8 +22,6 @@ struct PreparedPicture {
     double heightPoints = 0.0;
     // The original's Exif orientation (1..8); a JPEG copy carries it in its own Exif block.
     int orientation = 1;
-    // For an SVG picture: the SVG itself, which a package stores beside its PNG.
-    QString svgPath;
     // Why no copy was made when one was needed (the original is inserted, and refused).
     QString problem;
 };

@@ -62,7 +62,6 @@ bool needsConversion(SourceFormat format) {
     case SourceFormat::WebP:
     case SourceFormat::Heic:
     case SourceFormat::Avif:
-    case SourceFormat::Svg:
         return true;
     default:
         return false;

@@ -10,7 +10,8 @@ enum class SourceFormat { Jpeg, Png, Gif, Bmp, Tiff, WebP, Heic, Avif, Svg, Othe
 // The format of a file starting with `head` (a few kilobytes are enough).
 SourceFormat sourceFormatOf(const QByteArray& head);
 
-// Formats a workbook package cannot hold as they are: they are stored as a JPEG or PNG copy.
+// Formats a workbook package cannot hold as they are: they are stored as a JPEG or PNG copy. (An
+// SVG drawing is held as itself beside a PNG the application draws of it.)
 bool needsConversion(SourceFormat format);
 
 } // namespace tamblor::pictureprep

@@ -35,6 +35,8 @@ public:
     };
     // None when the bytes are not kept plainly in a file; the descriptor lives as the image.
     virtual std::optional<FileSpan> fileSpan() const { return std::nullopt; }
+    // For a PNG drawn from an SVG drawing: the drawing, which a package stores beside it.
+    virtual std::shared_ptr<const CapturedImage> svgSource() const { return nullptr; }
     // Whether the bytes equal the other image's bytes, compared in full.
     bool sameBytes(const CapturedImage& other) const;
 };

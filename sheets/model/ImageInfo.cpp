@@ -6,7 +6,7 @@ namespace tamblor::sheets {
 
 namespace {
 
-constexpr std::array<ImageFormatNames, 7> kFormatNames{{
+constexpr std::array<ImageFormatNames, 8> kFormatNames{{
     {ImageFormat::Png, "png", "image/png"},
     {ImageFormat::Jpeg, "jpeg", "image/jpeg"},
     {ImageFormat::Gif, "gif", "image/gif"},
@@ -14,6 +14,7 @@ constexpr std::array<ImageFormatNames, 7> kFormatNames{{
     {ImageFormat::Tiff, "tiff", "image/tiff"},
     {ImageFormat::Emf, "emf", "image/x-emf"},
     {ImageFormat::Wmf, "wmf", "image/x-wmf"},
+    {ImageFormat::Svg, "svg", "image/svg+xml"},
 }};
 
 } // namespace

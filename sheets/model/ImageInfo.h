@@ -5,8 +5,8 @@
 namespace tamblor::sheets {
 
 // The picture formats a workbook package can hold. Compressed metafiles (.emz, .wmz) are
-// captured as the plain metafile they contain.
-enum class ImageFormat { Png, Jpeg, Gif, Bmp, Tiff, Emf, Wmf };
+// captured as the plain metafile they contain. An SVG drawing is stored beside a PNG of it.
+enum class ImageFormat { Png, Jpeg, Gif, Bmp, Tiff, Emf, Wmf, Svg };
 
 // What a picture file's header says, read without decoding its pixels.
 struct ImageInfo {

@@ -2,6 +2,7 @@
 
 #include "sheets/model/ImageProbe.h"
 #include "sheets/model/ModelError.h"
+#include "sheets/model/SvgPicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -24,6 +26,9 @@ namespace {
 constexpr qint64 kCopyChunk = 1 << 20;
 // Compressed metafiles are expanded on capture; this bounds a hostile one.
 constexpr qint64 kMaxInflatedSize = qint64(1) << 30;
+// The PNG drawn of an SVG drawing is its natural size in pixels, but no larger than this on its
+// long side: it is only for readers that draw no SVG, and a huge one would cost memory.
+constexpr int kLongestSvgPng = 4096;
 
 QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -87,6 +92,30 @@ private:
     qint64 m_size;
     ImageInfo m_info;
     std::uint32_t m_crc;
+};
+
+// A PNG drawn from an SVG drawing, shown at the drawing's natural size, with the drawing beside.
+class SvgFallbackImage final : public CapturedImage {
+public:
+    SvgFallbackImage(std::shared_ptr<const CapturedImage> png,
+                     std::shared_ptr<const CapturedImage> svg)
+        : m_png(std::move(png)), m_svg(std::move(svg)), m_info(m_png->info()) {
+        m_info.widthPoints = m_svg->info().widthPoints;
+        m_info.heightPoints = m_svg->info().heightPoints;
+    }
+    const ImageInfo& info() const override { return m_info; }
+    qint64 size() const override { return m_png->size(); }
+    qint64 read(qint64 offset, char* into, qint64 length) const override {
+        return m_png->read(offset, into, length);
+    }
+    std::uint32_t contentKey() const override { return m_png->contentKey(); }
+    std::optional<FileSpan> fileSpan() const override { return m_png->fileSpan(); }
+    std::shared_ptr<const CapturedImage> svgSource() const override { return m_svg; }
+
+private:
+    std::shared_ptr<const CapturedImage> m_png;
+    std::shared_ptr<const CapturedImage> m_svg;
+    ImageInfo m_info;
 };
 
 class ReadFile {
@@ -236,6 +265,8 @@ std::shared_ptr<const CapturedImage> ImageStore::capture(const QString& path) {
         auto spool = m_spool;
         const char* head = m_spool->head.get();
         const qint64 headSize = intake.headSize;
+        if (looksLikeSvg(head, headSize))
+            return captureSvg(start, size, intake.crc);
         ImageInfo info = probeImage(
             [&](qint64 offset, char* into, qint64 length) -> qint64 {
                 length = std::min(length, size - offset);
@@ -267,6 +298,24 @@ std::shared_ptr<const CapturedImage> ImageStore::captureBytes(const QByteArray& 
     return std::make_shared<SpoolImage>(
         m_spool, start, bytes.size(), info,
         libdeflate_crc32(0, bytes.constData(), size_t(bytes.size())));
+}
+
+// The SVG drawing captured at `start`, with a PNG of it drawn at its natural size.
+std::shared_ptr<const CapturedImage> ImageStore::captureSvg(qint64 start, qint64 size,
+                                                            std::uint32_t crc) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    if (m_spool->read(start, bytes.data(), size) != size)
+        throw ModelError(
+            QStringLiteral("The picture could not be read back: %1.").arg(systemError()));
+    const SvgPicture drawn = renderSvg(bytes, kLongestSvgPng);
+    ImageInfo info;
+    info.format = ImageFormat::Svg;
+    info.widthPoints = drawn.widthPoints;
+    info.heightPoints = drawn.heightPoints;
+    info.pixelWidth = int(std::lround(drawn.widthPoints * 96.0 / 72.0));
+    info.pixelHeight = int(std::lround(drawn.heightPoints * 96.0 / 72.0));
+    auto svg = std::make_shared<SpoolImage>(m_spool, start, size, info, crc);
+    return std::make_shared<SvgFallbackImage>(captureBytes(drawn.png), std::move(svg));
 }
 
 qint64 ImageStore::spoolSize() const {

@@ -32,6 +32,8 @@ public:
     qint64 spoolSize() const;
 
 private:
+    std::shared_ptr<const CapturedImage> captureSvg(qint64 start, qint64 size, std::uint32_t crc);
+
     std::shared_ptr<ImageSpool> m_spool;
 };
 

@@ -115,7 +115,7 @@ void setTransform(pugi::xml_node transform, const PictureModel& picture) {
 } // namespace
 
 void appendPicture(pugi::xml_node root, const SheetModel& sheet, const PictureModel& picture,
-                   const QString& embedId) {
+                   const QString& embedId, const QString& svgEmbedId) {
     Builder make(xml::ensurePrefix(root, types::kDrawingNamespace, "xdr"),
                  xml::ensurePrefix(root, types::kDrawingMainNamespace, "a"));
     pugi::xml_node anchor = make.xdr(root, "twoCellAnchor");
@@ -137,6 +137,13 @@ void appendPicture(pugi::xml_node root, const SheetModel& sheet, const PictureMo
     pugi::xml_node blip = make.a(fill, "blip");
     blip.append_attribute("xmlns:r").set_value(types::kRelationshipsNamespace);
     blip.append_attribute("r:embed").set_value(embedId.toUtf8().constData());
+    if (!svgEmbedId.isEmpty()) {
+        pugi::xml_node extension = make.a(make.a(blip, "extLst"), "ext");
+        extension.append_attribute("uri").set_value(types::kSvgBlipExtension);
+        pugi::xml_node svg = extension.append_child("asvg:svgBlip");
+        svg.append_attribute("xmlns:asvg").set_value(types::kSvgNamespace);
+        svg.append_attribute("r:embed").set_value(svgEmbedId.toUtf8().constData());
+    }
     make.a(make.a(fill, "stretch"), "fillRect");
     pugi::xml_node shape = make.xdr(pic, "spPr");
     pugi::xml_node transform = make.a(shape, "xfrm");

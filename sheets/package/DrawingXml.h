@@ -14,9 +14,9 @@ class SheetModel;
 namespace drawingxml {
 
 // Appends the picture's anchor to the drawing's root; `embedId` is the drawing's relationship to
-// the picture's media.
+// the picture's media, `svgEmbedId` (when not empty) to the SVG drawing the media was drawn from.
 void appendPicture(pugi::xml_node root, const SheetModel& sheet, const PictureModel& picture,
-                   const QString& embedId);
+                   const QString& embedId, const QString& svgEmbedId = QString());
 // Moves an existing anchor (of any kind) to the picture's position, size and frame.
 void movePicture(pugi::xml_node anchor, const SheetModel& sheet, const PictureModel& picture);
 

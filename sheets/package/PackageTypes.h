@@ -11,6 +11,9 @@ inline constexpr char kDrawingNamespace[] =
     "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
 inline constexpr char kDrawingMainNamespace[] =
     "http://schemas.openxmlformats.org/drawingml/2006/main";
+// An SVG drawing beside a picture's PNG: the blip's extension that names it.
+inline constexpr char kSvgNamespace[] = "http://schemas.microsoft.com/office/drawing/2016/SVG/main";
+inline constexpr char kSvgBlipExtension[] = "{96DAC541-7B7A-43D3-8B79-37D633B846F1}";
 inline constexpr char kPackageRelationshipsNamespace[] =
     "http://schemas.openxmlformats.org/package/2006/relationships";
 inline constexpr char kContentTypesNamespace[] =

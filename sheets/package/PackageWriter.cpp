@@ -333,13 +333,19 @@ void PackageWriter::writeDrawing(const SheetModel& sheet, const QString& drawing
                 drawingxml::movePicture(anchors[size_t(index)], sheet, *picture);
             continue;
         }
-        QString media = mediaPart(picture->image());
-        QString& id = embedded[media];
-        if (id.isEmpty()) {
-            id = rels.add(types::kImageRelationship, partname::relativeTarget(drawingPart, media));
-            relsChanged = true;
-        }
-        drawingxml::appendPicture(root, sheet, *picture, id);
+        const auto embed = [&](const std::shared_ptr<const CapturedImage>& image) {
+            const QString media = mediaPart(image);
+            QString& id = embedded[media];
+            if (id.isEmpty()) {
+                id = rels.add(types::kImageRelationship,
+                              partname::relativeTarget(drawingPart, media));
+                relsChanged = true;
+            }
+            return id;
+        };
+        const QString id = embed(picture->image());
+        const auto svg = picture->image()->svgSource();
+        drawingxml::appendPicture(root, sheet, *picture, id, svg ? embed(svg) : QString());
     }
     m_parts.setBytes(drawingPart, xml::serialize(*document));
     if (relsChanged)

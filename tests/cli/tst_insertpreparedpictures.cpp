@@ -8,7 +8,7 @@
 #include <QtTest>
 
 // "tamblor insert" with pictures prepared before they go in: smaller copies with --max-pixels,
-// and the formats a workbook cannot hold as they are (HEIC, AVIF, WebP, SVG) stored as JPEG or
+// and the formats a workbook cannot hold as they are (HEIC, AVIF, WebP) stored as JPEG or
 // PNG copies; the saved workbooks read back, and drawn by LibreOffice.
 using namespace tamblor;
 using namespace tamblor::testing;
@@ -128,20 +128,18 @@ private slots:
 
     void insertsNewFormatsAtTheirNaturalSizeShownByLibreOffice_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QSizeF>("natural");
-        QTest::newRow("HEIC") << "photo.heic"
-                              << "jpeg" << QSizeF(240, 180);
-        QTest::newRow("AVIF with transparency") << "cut-out.avif"
-                                                << "png" << QSizeF(300, 225);
-        QTest::newRow("WebP") << "photo.webp"
-                              << "jpeg" << QSizeF(240, 180);
-        QTest::newRow("SVG") << "drawing.svg"
-                             << "png" << QSizeF(8 / 2.54 * 72, 6 / 2.54 * 72);
+        QTest::newRow("HEIC as a JPEG") << "photo.heic" << QStringList{"jpeg"} << QSizeF(240, 180);
+        QTest::newRow("AVIF with transparency as a PNG")
+            << "cut-out.avif" << QStringList{"png"} << QSizeF(300, 225);
+        QTest::newRow("WebP as a JPEG") << "photo.webp" << QStringList{"jpeg"} << QSizeF(240, 180);
+        QTest::newRow("SVG as itself beside a PNG of it")
+            << "drawing.svg" << QStringList{"png", "svg"} << QSizeF(8 / 2.54 * 72, 6 / 2.54 * 72);
     }
     void insertsNewFormatsAtTheirNaturalSizeShownByLibreOffice() {
         QFETCH(QString, name);
-        QFETCH(QString, stored);
+        QFETCH(QStringList, stored);
         QFETCH(QSizeF, natural);
         QString original;
         if (name.endsWith(".svg"))
@@ -163,9 +161,13 @@ private slots:
         QVERIFY2(qAbs(placed[0].width - natural.width()) <= natural.width() * 2e-3,
                  qPrintable(QString::number(placed[0].width)));
         QVERIFY(qAbs(placed[0].height - natural.height()) <= natural.height() * 2e-3);
-        const QStringList media = mediaNames(workbook);
-        QCOMPARE(media.size(), 1);
-        QCOMPARE(QFileInfo(media[0]).suffix(), stored);
+        QStringList suffixes;
+        for (const QString& media : mediaNames(workbook))
+            suffixes.append(QFileInfo(media).suffix());
+        suffixes.sort();
+        QCOMPARE(suffixes, stored);
+        // The PNG is the picture; the SVG is named by the picture's extension for readers of it.
+        QCOMPARE(drawing.contains("svgBlip"), stored.contains("svg"));
 
         const QImage rendered = renderedByLibreOffice(workbook);
         QVERIFY2(!rendered.isNull(), "LibreOffice drew nothing");

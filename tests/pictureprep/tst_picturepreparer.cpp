@@ -191,23 +191,13 @@ private slots:
             << "photo.webp" << photoImage(320, 240) << "jpeg" << QSizeF(240, 180);
         QTest::newRow("a lossless WebP with transparency as a PNG")
             << "cut-out.webp" << drawingImage(200, 100, true) << "png" << QSizeF(150, 75);
-        QTest::newRow("an SVG drawing as a PNG of its own size in centimetres")
-            << "drawing.svg" << QImage() << "png" << QSizeF(6 / 2.54 * 72, 4 / 2.54 * 72);
-        QTest::newRow("an SVG drawing as a PNG of its own size in points")
-            << "points.svg" << QImage() << "png" << QSizeF(150, 100);
     }
     void storesNewFormatsAsJpegOrPngAtTheirNaturalSize() {
         QFETCH(QString, name);
         QFETCH(QImage, image);
         QFETCH(QString, stored);
         QFETCH(QSizeF, natural);
-        QString original;
-        if (name == "drawing.svg")
-            original = makeSvg(m_dir->filePath(name), "6cm", "4cm");
-        else if (name == "points.svg")
-            original = makeSvg(m_dir->filePath(name), "150pt", "100pt");
-        else
-            original = makeForeign(m_dir->path(), name, image);
+        const QString original = makeForeign(m_dir->path(), name, image);
         QVERIFY2(!original.isEmpty(), "the encoder of tools/debian-packages.txt is missing");
         const QByteArray before = checksum(original);
 
@@ -223,9 +213,8 @@ private slots:
         QVERIFY2(near(copy.heightPoints, natural.height(), 2e-3),
                  qPrintable(QString::number(copy.heightPoints)));
         QVERIFY(showsMarkInTheMiddle(prepared.path));
-        if (stored == "png" && name != "drawing.svg" && name != "points.svg")
+        if (stored == "png")
             QCOMPARE(qAlpha(QImage(prepared.path).pixel(0, 0)), 0);
-        QCOMPARE(prepared.svgPath, name.endsWith(".svg") ? original : QString());
         QCOMPARE(checksum(original), before);
     }
 
@@ -233,16 +222,13 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("copied");
         QTest::newRow("WebP goes in as it is") << "photo.webp" << false;
-        QTest::newRow("SVG goes in as it is") << "drawing.svg" << false;
         QTest::newRow("HEIC goes in as a JPEG copy") << "photo.heic" << true;
         QTest::newRow("AVIF goes in as a JPEG copy") << "photo.avif" << true;
     }
     void givesCalcWhatItReadsItself() {
         QFETCH(QString, name);
         QFETCH(bool, copied);
-        const QString original = name.endsWith(".svg")
-                                     ? makeSvg(m_dir->filePath(name), "6cm", "4cm")
-                                     : makeForeign(m_dir->path(), name, photoImage(320, 240));
+        const QString original = makeForeign(m_dir->path(), name, photoImage(320, 240));
         QVERIFY(!original.isEmpty());
         const PreparedPicture prepared =
             preparer(false, 300, PictureReader::Calc).prepare(original, 1);
@@ -250,6 +236,25 @@ private slots:
         QCOMPARE(prepared.path == original, !copied);
         if (copied) // LibreOffice is given the copy's true extension
             QCOMPARE(QFileInfo(prepared.path).suffix(), QStringLiteral("jpg"));
+    }
+
+    // Both applications draw SVG themselves; a drawing has no pixels to make fewer.
+    void leavesSvgDrawingsToTheApplication_data() {
+        QTest::addColumn<PictureReader>("reader");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("for the built-in application") << PictureReader::Package << false;
+        QTest::newRow("for the built-in application, smaller pictures on")
+            << PictureReader::Package << true;
+        QTest::newRow("for Calc, smaller pictures on") << PictureReader::Calc << true;
+    }
+    void leavesSvgDrawingsToTheApplication() {
+        QFETCH(PictureReader, reader);
+        QFETCH(bool, smaller);
+        const QString original = makeSvg(m_dir->filePath("drawing.svg"), "60cm", "40cm");
+        const PreparedPicture prepared = preparer(smaller, 300, reader).prepare(original, 1);
+        QVERIFY(!prepared.copy);
+        QCOMPARE(prepared.path, original);
+        QVERIFY(QDir(m_copies).isEmpty());
     }
 
     void leavesDamagedPicturesToTheApplication() {

@@ -18,6 +18,12 @@ QByteArray picture(const QString& name) {
     return testData(QStringLiteral("images/") + name);
 }
 
+// An SVG drawing with the given root attributes, a magenta box in a 60 x 40 view box.
+QByteArray svg(const QByteArray& attributes) {
+    return "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes +
+           "><rect x=\"5\" y=\"5\" width=\"50\" height=\"30\" fill=\"#ff00ff\"/></svg>\n";
+}
+
 } // namespace
 
 class ImageStoreTest : public QObject {
@@ -64,6 +70,43 @@ private slots:
         QCOMPARE(image->bytes(), emf);
     }
 
+    void keepsAnSvgDrawingBesideAPngOfIt_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSizeF>("natural"); // points
+        QTest::addColumn<QSize>("pixels");   // of the PNG
+        QTest::newRow("a drawing measured in centimetres")
+            << svg(R"(width="6cm" height="4cm" viewBox="0 0 60 40")") << QSizeF(170.079, 113.386)
+            << QSize(227, 151);
+        QTest::newRow("a drawing measured in points")
+            << svg(R"(width="150pt" height="100pt" viewBox="0 0 60 40")") << QSizeF(150, 100)
+            << QSize(200, 133);
+        QTest::newRow("a drawing with a view box alone, at 96 pixels to the inch")
+            << svg(R"(viewBox="0 0 60 40")") << QSizeF(45, 30) << QSize(60, 40);
+        QTest::newRow("a huge drawing, whose PNG is kept to 4096 pixels")
+            << svg(R"(width="8000px" height="2000px" viewBox="0 0 60 40")") << QSizeF(6000, 1500)
+            << QSize(4096, 1024);
+        QTest::newRow("a drawing behind a byte-order mark")
+            << "\xEF\xBB\xBF" + svg(R"(width="40px" height="20px")") << QSizeF(30, 15)
+            << QSize(40, 20);
+    }
+    void keepsAnSvgDrawingBesideAPngOfIt() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSizeF, natural);
+        QFETCH(QSize, pixels);
+        auto image = m_store->capture(write(QStringLiteral("drawing.svg"), bytes));
+        QCOMPARE(image->info().format, ImageFormat::Png);
+        QVERIFY2(qAbs(image->info().widthPoints - natural.width()) < 1e-3,
+                 qPrintable(QString::number(image->info().widthPoints)));
+        QVERIFY(qAbs(image->info().heightPoints - natural.height()) < 1e-3);
+        QCOMPARE(QSize(image->info().pixelWidth, image->info().pixelHeight), pixels);
+        const QByteArray png = image->bytes();
+        QVERIFY(png.startsWith("\x89PNG"));
+        const auto source = image->svgSource();
+        QVERIFY(source);
+        QCOMPARE(source->info().format, ImageFormat::Svg);
+        QCOMPARE(source->bytes(), bytes);
+    }
+
     void refusesAndGivesBackTheSpace_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("described");
@@ -72,6 +115,10 @@ private slots:
         QTest::newRow("an empty file") << QByteArray() << QStringLiteral("empty");
         QTest::newRow("a damaged compressed metafile")
             << gzipped(picture(QStringLiteral("frame.emf"))).left(300) << QStringLiteral("damaged");
+        QTest::newRow("an SVG drawing cut short")
+            << svg(R"(width="6cm" height="4cm")").left(60) << QStringLiteral("SVG");
+        QTest::newRow("an SVG drawing with no size")
+            << svg(QByteArray()) << QStringLiteral("no usable size");
     }
     void refusesAndGivesBackTheSpace() {
         QFETCH(QByteArray, bytes);
