@@ -124,6 +124,14 @@ void WorkbookWindow::saveActive(bool as) {
     refresh();
 }
 
+void WorkbookWindow::bringToFront() {
+    // Leaving the other state bits keeps a maximised window maximised.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
 void WorkbookWindow::closeEvent(QCloseEvent* event) {
     if (!m_commands.confirmClose()) {
         event->ignore();
