@@ -1,9 +1,11 @@
 // The installed program in a real X server, driven by real input: load the samples, insert them
-// below each other into the built-in application, then check and save its workbook.
+// below each other into the built-in application, see its workbook come to the front, then check
+// and save it.
 #include "engine/SpreadsheetApplication.h"
 #include "engine/builtin/BuiltinApplicationProvider.h"
 #include "engine/builtin/SocketChannel.h"
 #include "tests/ProcessOutput.h"
+#include "tests/XWindows.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,6 +127,12 @@ private slots:
         QVERIFY2(waitForTamblorWindows(2), "the run did not end with its message");
         pressKey(QStringLiteral("Return")); // "Done."
         QVERIFY(waitForTamblorWindows(1));
+        // The main window stayed on top for the run; now the workbook is in front, with the focus.
+        const QStringList books = windowsNamed(QStringLiteral(" - Tamblor Sheets$"));
+        QCOMPARE(books.size(), 1);
+        QTRY_VERIFY2(testing::stackedAbove(books.first(), window),
+                     "the workbook's window is not above the main window");
+        QTRY_COMPARE(testing::focusedWindow(), books.first());
 
         const QStringList samples =
             QDir(m_prefix + QStringLiteral("/lib/tamblor/Samples")).entryList(QDir::Files);
