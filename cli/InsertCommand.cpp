@@ -168,14 +168,15 @@ private:
         try {
             const auto app = observed.create();
             app->setDisplayAlerts(false);
-            if (m_request.into.isEmpty())
-                app->workbooks()->add();
-            else
-                app->workbooks()->open(m_request.into);
+            const auto book = m_request.into.isEmpty() ? app->workbooks()->add()
+                                                       : app->workbooks()->open(m_request.into);
             result = engine::layOutPictures(*app->activeSheet(), pictures,
                                             {layoutRequest(), m_request.link});
-            if (m_request.application != ApplicationChoice::None)
+            if (m_request.application != ApplicationChoice::None) {
                 app->setVisible(true);
+                // The workbook stays open for the user: its window comes to the front.
+                book->activate();
+            }
         } catch (const AutomationError& error) {
             if (m_wrongSheet)
                 return fail(ExitStatus::WrongUsage, error.description());

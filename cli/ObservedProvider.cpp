@@ -68,6 +68,7 @@ public:
     }
     std::shared_ptr<Sheets> sheets() override { return m_inner->sheets(); }
     void saveAs(const QString& path) override { m_inner->saveAs(path); }
+    void activate() override { m_inner->activate(); }
 
 private:
     std::shared_ptr<Workbook> m_inner;

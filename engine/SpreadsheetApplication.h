@@ -133,6 +133,9 @@ public:
     // Writes the workbook to the file (its format from the file's extension); a failure leaves
     // an existing file as it was. Used by the command line, which saves what the run made.
     virtual void saveAs(const QString& path) = 0;
+    // Makes it the active workbook and, while the application is visible, brings its window to
+    // the front with the keyboard focus, restored if minimised ("Activate").
+    virtual void activate() = 0;
 };
 
 class Workbooks {

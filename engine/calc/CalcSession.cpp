@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
@@ -380,6 +381,16 @@ std::shared_ptr<CalcDocument> CalcSession::activeDocument() {
     if (!calcDocument.is())
         throw AutomationError(QStringLiteral("There is no active workbook."));
     return adopt(current);
+}
+
+void CalcSession::makeActive(const CalcDocument& document) {
+    const auto it = std::find_if(m_documents.begin(), m_documents.end(),
+                                 [&](const auto& d) { return d.get() == &document; });
+    if (it == m_documents.end() || std::next(it) == m_documents.end())
+        return;
+    std::rotate(it, std::next(it), m_documents.end());
+    // The selection belonged to the workbook that was active.
+    m_selected = {};
 }
 
 uno::Reference<container::XIndexAccess>

@@ -148,6 +148,8 @@ public:
     // The documents this session made or opened; the last one adopted is the active one.
     std::shared_ptr<CalcDocument> adopt(const uno::Reference<frame::XModel>& model);
     std::shared_ptr<CalcDocument> activeDocument();
+    // Makes one of the session's documents the active one.
+    void makeActive(const CalcDocument& document);
     const std::vector<std::shared_ptr<CalcDocument>>& documents() const { return m_documents; }
 
     bool visible() const { return m_visible; }

@@ -69,4 +69,20 @@ void CalcWorkbook::saveAs(const QString& path) {
     });
 }
 
+void CalcWorkbook::activate() {
+    m_session->callOn(*m_document, [&] {
+        m_session->makeActive(*m_document);
+        if (!m_session->visible())
+            return;
+        uno::Reference<frame::XController> controller(m_document->model->getCurrentController(),
+                                                      uno::UNO_SET_THROW);
+        uno::Reference<frame::XFrame> frame(controller->getFrame(), uno::UNO_SET_THROW);
+        frame->activate();
+        uno::Reference<awt::XWindow> window(frame->getContainerWindow(), uno::UNO_SET_THROW);
+        uno::Reference<awt::XTopWindow> top(window, uno::UNO_QUERY_THROW);
+        top->toFront();
+        window->setFocus();
+    });
+}
+
 } // namespace tamblor::engine::calc

@@ -14,6 +14,8 @@ public:
     // Stores a copy through a temporary file beside the target, renamed over it when complete;
     // the document in Calc keeps its own location.
     void saveAs(const QString& path) override;
+    // The frame's window to the front (restored when minimised) with the focus.
+    void activate() override;
 
 private:
     std::shared_ptr<CalcSession> m_session;

@@ -205,6 +205,7 @@ public:
     }
     std::shared_ptr<Sheets> sheets() override { return object<RemoteSheets>(Member::Sheets); }
     void saveAs(const QString& path) override { run(Member::SaveAs, {path}); }
+    void activate() override { run(Member::Activate); }
 };
 
 class RemoteWorkbooks final : public Workbooks, Remote {

@@ -109,6 +109,7 @@ public:
         return std::make_shared<PreparingSheets>(m_inner->sheets(), m_preparation);
     }
     void saveAs(const QString& path) override { m_inner->saveAs(path); }
+    void activate() override { m_inner->activate(); }
 
 private:
     std::shared_ptr<Workbook> m_inner;

@@ -87,6 +87,10 @@ public:
             m_g.line(216, [&] { m_boxes.ok(stoppedRunText(m_inserted, m_total)); });
         else
             m_g.line(216, [&] { m_boxes.ok(QStringLiteral("Done.")); });
+        // The main window kept above the application's for the run (not after its busy state);
+        // once its box is answered, the workbook the run made comes to the front.
+        if (m_book)
+            step(217, [&] { m_book->activate(); });
     }
 
 private:
@@ -119,18 +123,21 @@ private:
     void startApplication(int first) {
         if (m_g.test(first, [&] { return m_w.intoTargetFile(); })) {
             QString path;
-            step(first + 2, [&] {
-                path = m_w.targetText();
-                try {
-                    m_app = OpenWorkbookInNewExcel(m_provider, path);
-                } catch (const AutomationError& error) {
-                    if (!error.applicationGone())
-                        m_missing = QStringLiteral("No workbook is open. The workbook \"%1\" "
-                                                   "could not be opened: %2")
-                                        .arg(path, error.description());
-                    throw;
-                }
-            });
+            std::shared_ptr<Workbook> book;
+            if (step(first + 2, [&] {
+                    path = m_w.targetText();
+                    try {
+                        m_app = OpenWorkbookInNewExcel(m_provider, path);
+                        book = m_app->activeWorkbook();
+                    } catch (const AutomationError& error) {
+                        if (!error.applicationGone())
+                            m_missing = QStringLiteral("No workbook is open. The workbook \"%1\" "
+                                                       "could not be opened: %2")
+                                            .arg(path, error.description());
+                        throw;
+                    }
+                }))
+                m_book = book;
             step(first + 4, [&] { need().setDisplayAlerts(false); });
         } else {
             step(first + 6, [&] {
@@ -142,7 +149,9 @@ private:
                 }
             });
             step(first + 8, [&] { need().setDisplayAlerts(false); });
-            step(first + 10, [&] { need().workbooks()->add(); });
+            std::shared_ptr<Workbook> book;
+            if (step(first + 10, [&] { book = need().workbooks()->add(); }))
+                m_book = book;
         }
     }
 
@@ -154,10 +163,10 @@ private:
     }
 
     // A numbered line that talks to the application. Once the application is known to be gone,
-    // the report of that line is the last: the remaining steps do nothing.
-    void step(int number, const std::function<void()>& statement) {
-        if (!m_gone)
-            m_g.line(number, [&] { watched(statement); });
+    // the report of that line is the last: the remaining steps do nothing. True when it ran
+    // without a failure.
+    bool step(int number, const std::function<void()>& statement) {
+        return !m_gone && m_g.line(number, [&] { watched(statement); });
     }
     bool test(int number, const std::function<bool()>& condition) {
         if (m_gone)
@@ -291,6 +300,8 @@ private:
     int m_total = 0;    // the entries the run set out to insert
     int m_inserted = 0; // the pictures inserted so far
     Application m_app;
+    // The workbook the run added or opened; null while it has none.
+    std::shared_ptr<Workbook> m_book;
     // What the steps that need the run application report while there is none.
     QString m_missing = QStringLiteral("The spreadsheet application could not be started.");
     // The application could not be started or has ended: the run ends after its report.

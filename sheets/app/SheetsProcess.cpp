@@ -30,6 +30,10 @@ SheetsProcess::SheetsProcess(Options options, QObject* parent)
                const QList<automation::Value>& arguments,
                automation::Value& result) { return extension(member, kind, arguments, result); });
     m_application.setChangeListener([this] { modelChanged(); });
+    m_application.setActivationListener([this] {
+        if (m_window && m_window->isVisible())
+            m_window->bringToFront();
+    });
     connect(&m_server, &automation::AutomationServer::connectionCountChanged, this,
             [this](int count) { m_lifetime.connectionsChanged(count); });
     if (m_options.automationFd >= 0)
@@ -46,6 +50,7 @@ SheetsProcess::SheetsProcess(Options options, QObject* parent)
 
 SheetsProcess::~SheetsProcess() {
     m_application.setChangeListener({});
+    m_application.setActivationListener({});
 }
 
 void SheetsProcess::modelChanged() {

@@ -260,6 +260,8 @@ Value MemberCallServer::workbook(Call& call, const std::shared_ptr<WorkbookModel
     }
     if (call.get(Member::Close))
         return m_application.closeWorkbook(*book), Value{};
+    if (call.get(Member::Activate))
+        return m_application.activateWorkbook(*book), Value{};
     noSuchMember(call.original);
 }
 

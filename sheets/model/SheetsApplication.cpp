@@ -53,6 +53,19 @@ void SheetsApplication::closeWorkbook(const WorkbookModel& workbook) {
     throw ModelError(QStringLiteral("The workbook \"%1\" is not open.").arg(workbook.name()));
 }
 
+void SheetsApplication::activateWorkbook(const WorkbookModel& workbook) {
+    for (const auto& open : m_workbooks) {
+        if (open.get() != &workbook)
+            continue;
+        m_active = open;
+        notifyChanged();
+        if (m_activationListener)
+            m_activationListener();
+        return;
+    }
+    throw ModelError(QStringLiteral("The workbook \"%1\" is not open.").arg(workbook.name()));
+}
+
 std::shared_ptr<WorkbookModel> SheetsApplication::workbook(int number) const {
     if (number < 1 || number > workbookCount())
         throw ModelError(QStringLiteral("There is no workbook number %1; %2 workbook(s) are open.")

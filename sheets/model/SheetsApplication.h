@@ -27,6 +27,9 @@ public:
     // Closes the workbook without saving; when it was active, the workbook before it (or the
     // first one) becomes active.
     void closeWorkbook(const WorkbookModel& workbook);
+    // Makes the open workbook the active one and asks the view to show it in front; throws
+    // ModelError for a workbook that is not open.
+    void activateWorkbook(const WorkbookModel& workbook);
 
     int workbookCount() const { return static_cast<int>(m_workbooks.size()); }
     // 1-based; throws ModelError outside 1..workbookCount().
@@ -55,6 +58,10 @@ public:
     // Called after every change of a workbook, a sheet, a picture or the selection (for a view).
     void setChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
     void notifyChanged() const;
+    // Called when a workbook is activated: a view brings its window to the front.
+    void setActivationListener(std::function<void()> listener) {
+        m_activationListener = std::move(listener);
+    }
 
 private:
     PictureModel& requireSelectedPicture() const;
@@ -68,6 +75,7 @@ private:
     bool m_displayAlerts = true;
     bool m_visible = false;
     std::function<void()> m_listener;
+    std::function<void()> m_activationListener;
 };
 
 } // namespace tamblor::sheets

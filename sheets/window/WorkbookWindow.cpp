@@ -3,6 +3,7 @@
 #include "sheets/model/ModelError.h"
 #include "sheets/model/SheetsApplication.h"
 #include "sheets/protocol/ApplicationName.h"
+#include "sheets/window/DisplayFocus.h"
 #include "sheets/window/SheetView.h"
 
 #include <QCloseEvent>
@@ -10,6 +11,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace tamblor::sheets::window {
@@ -122,6 +124,16 @@ void WorkbookWindow::saveActive(bool as) {
     else
         m_commands.save(*book);
     refresh();
+}
+
+void WorkbookWindow::bringToFront() {
+    // Leaving the other state bits keeps a maximised window maximised.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    if (QWindow* shown = windowHandle())
+        giveDisplayFocus(*shown);
 }
 
 void WorkbookWindow::closeEvent(QCloseEvent* event) {

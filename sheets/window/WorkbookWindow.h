@@ -31,6 +31,8 @@ public:
     // Shows the application's current state; several calls in a row redraw once.
     void scheduleRefresh();
     void refresh();
+    // Above the other windows with the keyboard focus, restored when minimised.
+    void bringToFront();
 
     QStringList tabNames() const;
     int currentTab() const;

@@ -1,9 +1,12 @@
 // The installed program in a real X server, driven by real input: load the samples, insert them
-// below each other into the built-in application, then check and save its workbook.
+// below each other into the built-in application, see its workbook come to the front, then check
+// and save it.
+#include "engine/AutomationError.h"
 #include "engine/SpreadsheetApplication.h"
 #include "engine/builtin/BuiltinApplicationProvider.h"
 #include "engine/builtin/SocketChannel.h"
 #include "tests/ProcessOutput.h"
+#include "tests/XWindows.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +109,11 @@ private slots:
             m_program.kill();
             m_program.waitForFinished();
         }
+        // A workbook left open by a case that failed before it quit the instance.
+        try {
+            quitInstance(sheetsProvider().attachInstance());
+        } catch (const engine::AutomationError&) {
+        }
     }
 
     void samplesGoBelowEachOtherIntoTheBuiltInApplication() {
@@ -125,15 +133,18 @@ private slots:
         QVERIFY2(waitForTamblorWindows(2), "the run did not end with its message");
         pressKey(QStringLiteral("Return")); // "Done."
         QVERIFY(waitForTamblorWindows(1));
+        // The main window stayed on top for the run; now the workbook is in front, with the focus.
+        const QStringList books = windowsNamed(QStringLiteral(" - Tamblor Sheets$"));
+        QCOMPARE(books.size(), 1);
+        QTRY_VERIFY2(testing::stackedAbove(books.first(), window),
+                     "the workbook's window is not above the main window");
+        QTRY_COMPARE(testing::focusedWindow(), books.first());
 
         const QStringList samples =
             QDir(m_prefix + QStringLiteral("/lib/tamblor/Samples")).entryList(QDir::Files);
         QCOMPARE(samples.size(), 5);
 
-        engine::builtin::BuiltinApplicationProvider::Options options;
-        options.program = m_prefix + QStringLiteral("/lib/tamblor/tamblor-sheets");
-        engine::builtin::BuiltinApplicationProvider provider(options);
-        auto attached = provider.attachInstance();
+        auto attached = sheetsProvider().attachInstance();
         auto pictures = attached.application->activeSheet()->pictures();
         QCOMPARE(pictures->count(), samples.size());
         double top = 0;
@@ -163,6 +174,39 @@ private slots:
         QVERIFY(soffice.waitForFinished(180'000));
         QVERIFY(QFile::exists(out + QStringLiteral("/samples.csv")));
 
+        quitInstance(std::move(attached));
+    }
+
+    // The command line leaves its workbook open in the built-in application, in front with the
+    // focus, whichever run put the pictures in.
+    void theCommandLineLeavesItsWorkbookInFront_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("the window's run") << QStringList();
+        QTest::newRow("the layout run, from a cell given")
+            << QStringList{QStringLiteral("--at"), QStringLiteral("B2")};
+    }
+    void theCommandLineLeavesItsWorkbookInFront() {
+        QFETCH(QStringList, options);
+        m_program.start(m_prefix + QStringLiteral("/bin/tamblor"),
+                        QStringList{QStringLiteral("insert"), QStringLiteral("--application"),
+                                    QStringLiteral("builtin")} +
+                            options +
+                            QStringList{m_prefix + QStringLiteral("/lib/tamblor/Samples")});
+        QVERIFY(m_program.waitForFinished(120'000));
+        QCOMPARE(m_program.exitCode(), 0);
+        const QStringList books = windowsNamed(QStringLiteral(" - Tamblor Sheets$"));
+        QCOMPARE(books.size(), 1);
+        QTRY_COMPARE(testing::focusedWindow(), books.first());
+    }
+
+private:
+    // The installed built-in application, found in the test's private runtime folder.
+    engine::builtin::BuiltinApplicationProvider sheetsProvider() const {
+        engine::builtin::BuiltinApplicationProvider::Options options;
+        options.program = m_prefix + QStringLiteral("/lib/tamblor/tamblor-sheets");
+        return engine::builtin::BuiltinApplicationProvider(options);
+    }
+    static void quitInstance(engine::builtin::BuiltinApplicationProvider::Instance attached) {
         const pid_t pid = attached.channel->processId();
         attached.channel->call(sheets::protocol::kApplicationHandle, sheets::protocol::Member::Quit,
                                CallKind::Get, {});

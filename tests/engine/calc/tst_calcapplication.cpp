@@ -154,6 +154,7 @@ private slots:
     void picturesCountOnlyGraphicsAndFollowChangesMadeInCalc();
     void movingASelectionThatIsNoPictureRaises();
     void addedSheetsGoBeforeTheActiveSheetAndBecomeActive();
+    void anActivatedWorkbookIsTheActiveOneAgain();
     void deletingSheetsKeepsAtLeastOne();
     void anOpenedWorkbookReceivesPicturesAfterItsOwn();
     void aWorkbookClosedInCalcRaisesButTheInstanceGoesOn();
@@ -553,6 +554,18 @@ void TestCalcApplication::addedSheetsGoBeforeTheActiveSheetAndBecomeActive() {
     // The name skips a number that is already taken.
     m_app->activeSheet()->setName("Sheet4");
     QCOMPARE(m_app->sheets()->add()->name(), QString("Sheet5"));
+}
+
+// The instance is not shown here: activating changes which workbook the calls go to, nothing
+// on the screen.
+void TestCalcApplication::anActivatedWorkbookIsTheActiveOneAgain() {
+    const auto first = m_app->activeWorkbook();
+    first->activeSheet()->setName("First");
+    m_app->workbooks()->add();
+    QCOMPARE(m_app->activeSheet()->name(), QString("Sheet1"));
+    first->activate();
+    QCOMPARE(m_app->activeSheet()->name(), QString("First"));
+    QCOMPARE(sheetNamesInOrder(*activeDocument()), QStringList{"First"});
 }
 
 void TestCalcApplication::deletingSheetsKeepsAtLeastOne() {

@@ -333,6 +333,69 @@ private slots:
         QCOMPARE(placed[1].height, 25.0);
     }
 
+    // The user opened another workbook in the application while the run went on: at the end
+    // the run's workbook is the active one again. Linked in, the view is seen asked for the
+    // front once, after the run's box and out of the busy state.
+    void theRunsWorkbookComesToTheFrontAtItsEnd_data() {
+        QTest::addColumn<bool>("target");
+        QTest::addColumn<bool>("oneSheet");
+        QTest::addColumn<int>("picturesShown");
+        QTest::newRow("a new workbook with one sheet") << false << true << 2;
+        QTest::newRow("a new workbook with a sheet per file") << false << false << 1;
+        QTest::newRow("an opened workbook, after its own picture") << true << true << 3;
+    }
+    void theRunsWorkbookComesToTheFrontAtItsEnd() {
+        QFETCH(bool, target);
+        QFETCH(bool, oneSheet);
+        QFETCH(int, picturesShown);
+        if (target) {
+            m_window->option4 = true;
+            m_window->target = m_dir->filePath(QStringLiteral("album.xlsx"));
+            saveWorkbookWithPicture(m_window->target, QStringLiteral("logo.png"), {1, 1});
+        }
+        m_window->option5 = oneSheet;
+        m_window->entries = {picture("a.jpg", 8, 8), picture("b.jpg", 8, 8)};
+        // Two yields a picture, then the last one after the loop.
+        const int lastYield = 2 * int(m_window->entries.size()) + 1;
+        int yields = 0;
+        QStringList activations;
+        m_window->onYield = [&] {
+            ++yields;
+            if (yields == 1 && !m_real) {
+                m_inProcess->newestModel()->setActivationListener([&] {
+                    activations << QStringLiteral("boxes %1, busy %2")
+                                       .arg(m_boxes->texts().size())
+                                       .arg(m_window->busyChanges.last());
+                });
+            }
+            if (yields == lastYield)
+                runApplication()->workbooks()->add();
+        };
+        run();
+        QCOMPARE(yields, lastYield);
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Done.")});
+        QCOMPARE(runApplication()->activeSheet()->pictures()->count(), picturesShown);
+        if (!m_real)
+            QCOMPARE(activations, QStringList{QStringLiteral("boxes 1, busy 0")});
+    }
+
+    // A run whose workbook could not be opened has nothing to bring to the front: no step
+    // of its end reports a failure for want of one.
+    void aRunWithoutAWorkbookBringsNothingToTheFront() {
+        const QString book = m_dir->filePath(QStringLiteral("refused.xlsx"));
+        QFile file(book);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a workbook");
+        file.close();
+        m_window->option4 = true;
+        m_window->target = book;
+        m_window->entries = {picture("a.jpg", 8, 8)};
+        run();
+        QCOMPARE(m_boxes->texts().last(), QStringLiteral("Done."));
+        QVERIFY(!reports().isEmpty());
+        QVERIFY(!reports().contains(QStringLiteral("217")));
+    }
+
     void answeringNoToTheRunningInstanceQuestionChangesNothing() {
         m_window->entries = {picture("p.jpg", 5, 5)};
         run(); // leaves a visible instance running

@@ -40,6 +40,23 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ModelError, m_application->workbook(3));
     }
 
+    // Activating makes the workbook the active one and asks the view for the front; a closed
+    // workbook is refused without a request.
+    void activatingAWorkbookMakesItActiveAndAsksForTheFront() {
+        int requests = 0;
+        m_application->setActivationListener([&] { ++requests; });
+        auto first = m_application->addWorkbook();
+        auto second = m_application->addWorkbook();
+        QCOMPARE(requests, 0);
+        m_application->activateWorkbook(*first);
+        QCOMPARE(m_application->activeWorkbook(), first);
+        QCOMPARE(requests, 1);
+        m_application->closeWorkbook(*second);
+        QVERIFY_THROWS_EXCEPTION(ModelError, m_application->activateWorkbook(*second));
+        QCOMPARE(requests, 1);
+        QCOMPARE(m_application->activeWorkbook(), first);
+    }
+
     void movesTheSelectedPicture() {
         auto sheet = m_application->addWorkbook()->activeSheet();
         insert(sheet);

@@ -37,6 +37,8 @@ private slots:
     void previewsAreDecodedAtTheSizeShown();
     void previewsOfPicturesNoLongerShownAreDropped();
     void closingWithUnsavedChangesAsks();
+    void broughtToTheFrontItIsRestoredAndActive_data();
+    void broughtToTheFrontItIsRestoredAndActive();
 
 private:
     QString picture(const QString& name, QSize pixels, QColor colour);
@@ -313,6 +315,33 @@ void TestWorkbookWindow::closingWithUnsavedChangesAsks() {
     QVERIFY(!m_window->isVisible());
     QCOMPARE(closed.count(), 1);
     QCOMPARE(m_dialogs->log().size(), 2);
+}
+
+// Another window has the focus; the workbook's window, as it was left, comes back active and
+// keeps a maximised size.
+void TestWorkbookWindow::broughtToTheFrontItIsRestoredAndActive_data() {
+    QTest::addColumn<Qt::WindowStates>("before");
+    QTest::addColumn<Qt::WindowStates>("after");
+    QTest::newRow("a window behind another") << Qt::WindowStates() << Qt::WindowStates();
+    QTest::newRow("a minimised window is restored")
+        << Qt::WindowStates(Qt::WindowMinimized) << Qt::WindowStates();
+    QTest::newRow("a minimised maximised window is maximised again")
+        << (Qt::WindowMinimized | Qt::WindowMaximized) << Qt::WindowStates(Qt::WindowMaximized);
+}
+
+void TestWorkbookWindow::broughtToTheFrontItIsRestoredAndActive() {
+    QFETCH(Qt::WindowStates, before);
+    QFETCH(Qt::WindowStates, after);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    m_window->setWindowState(before);
+    QVERIFY(!m_window->isActiveWindow());
+    m_window->bringToFront();
+    QTRY_VERIFY(m_window->isActiveWindow());
+    QCOMPARE(m_window->windowState() & ~Qt::WindowActive, after);
 }
 
 QTEST_MAIN(TestWorkbookWindow)
