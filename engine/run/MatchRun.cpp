@@ -25,13 +25,38 @@ int lastUsedRow(Sheet& sheet) {
     return used->row() + used->rowCount() - 1;
 }
 
+// The letters of a 1-based column ("B", "AA").
+QString columnLetters(int column) {
+    QString letters;
+    for (int n = column; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    return letters;
+}
+
+// Rows read in one call: a block's answer stays well inside what one message may carry.
+constexpr int kRowsPerRead = 1000;
+
+// The name column read in blocks of rows, each one call where the application reads blocks.
 std::vector<match::NameCell> readNames(Sheet& sheet, const MatchRequest& request) {
     std::vector<match::NameCell> names;
     const int last = lastUsedRow(sheet);
-    if (last >= request.firstRow)
-        names.reserve(size_t(last - request.firstRow + 1));
-    for (int row = request.firstRow; row <= last; ++row)
-        names.push_back(sheet.cells(row, request.nameColumn)->value());
+    if (last < request.firstRow)
+        return names;
+    names.reserve(size_t(last - request.firstRow + 1));
+    const QString column = columnLetters(request.nameColumn);
+    for (int first = request.firstRow; first <= last; first += kRowsPerRead) {
+        const int end = std::min(last, first + kRowsPerRead - 1);
+        const auto block = sheet.range(QStringLiteral("%1%2:%1%3").arg(column).arg(first).arg(end));
+        const std::vector<CellValue> values = block->values();
+        if (values.size() != size_t(end - first + 1))
+            throw AutomationError(QStringLiteral("The names from row %1 to %2 came back as %3 "
+                                                 "values.")
+                                      .arg(first)
+                                      .arg(end)
+                                      .arg(values.size()));
+        for (const CellValue& value : values)
+            names.push_back(value);
+    }
     return names;
 }
 

@@ -135,6 +135,18 @@ private slots:
                  CellValue(QStringLiteral("old photo")));
     }
 
+    // The names are read a block at a time: the block's values are its cells', row by row.
+    void aBlockReadsAsItsCells() {
+        auto sheet = m_app->activeSheet();
+        std::vector<CellValue> cells;
+        for (int row = 1; row <= 8; ++row)
+            for (int column = 1; column <= 2; ++column)
+                cells.push_back(sheet->cells(row, column)->value());
+        QCOMPARE(sheet->range("A1:B8")->values(), cells);
+        QCOMPARE(cells[4], CellValue(1001.0)); // A3, a number
+        QCOMPARE(cells[6], CellValue(QStringLiteral("00123")));
+    }
+
     void sortingInCalcKeepsEachPictureBesideItsName_data() {
         QTest::addColumn<bool>("ascending");
         QTest::newRow("names sorted from A to Z") << true;
