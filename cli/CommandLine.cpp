@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "engine/match/NameMatch.h"
 #include "pictureoptions/Length.h"
 #include "sheets/protocol/CellReference.h"
 
@@ -111,13 +112,26 @@ const std::map<QString, Setter>& valueOptions() {
          }},
         {QStringLiteral("--caption"),
          [](InsertRequest& r, const QString& v) { return choose(kCaptions, v, r.caption); }},
-        {QStringLiteral("--size"), [](InsertRequest& r, const QString& v) {
+        {QStringLiteral("--size"),
+         [](InsertRequest& r, const QString& v) {
              pictureoptions::SizeOptions& size = r.pictureOptions.size;
              const auto parsed = pictureoptions::parseSizeText(v, size.enlarge);
              if (parsed)
                  size = *parsed;
              return parsed.has_value();
-         }}};
+         }},
+        {QStringLiteral("--match"),
+         [](InsertRequest& r, const QString& v) {
+             r.match = v.toUpper();
+             return engine::match::columnNumber(v).has_value();
+         }},
+        {QStringLiteral("--to"),
+         [](InsertRequest& r, const QString& v) {
+             r.to = v.toUpper();
+             return engine::match::columnNumber(v).has_value();
+         }},
+        {QStringLiteral("--from-row"),
+         [](InsertRequest& r, const QString& v) { return wholeNumber(v, 1, 1048576, r.fromRow); }}};
     return options;
 }
 
@@ -134,6 +148,21 @@ const std::map<QString, std::function<void(InsertRequest&)>>& flagOptions() {
     return flags;
 }
 
+// A matching run puts each picture beside its name in the workbook it starts from, on any
+// application (it finds the sheet itself).
+QString matchProblem(const InsertRequest& request) {
+    if (request.into.isEmpty())
+        return QStringLiteral("--match needs --into FILE: the workbook that holds the names");
+    if (request.to.isEmpty())
+        return QStringLiteral("--match needs --to COLUMN: where the pictures go");
+    if (request.to == request.match)
+        return QStringLiteral("--to must name another column than --match");
+    if (!request.at.isEmpty() || request.placement != Placement::Stacked || request.laidOut())
+        return QStringLiteral("--match places each picture in its row: not with --at, --place, "
+                              "--wrap, --gap, --cells, --caption or --link");
+    return QString();
+}
+
 // Checks what no single option can: what the run needs and which options go together.
 QString combinationProblem(const InsertRequest& request) {
     if (request.paths.isEmpty())
@@ -141,6 +170,10 @@ QString combinationProblem(const InsertRequest& request) {
     if (request.application == ApplicationChoice::None && request.output.isEmpty() &&
         request.into.isEmpty())
         return QStringLiteral("say where the workbook goes: --output FILE or --into FILE");
+    if (!request.match.isEmpty())
+        return matchProblem(request);
+    if (!request.to.isEmpty() || request.fromRow != 2)
+        return QStringLiteral("--to and --from-row need --match");
     if (request.application != ApplicationChoice::None && !request.sheet.isEmpty())
         return QStringLiteral("--sheet needs --application none");
     if (request.laidOut() && request.placement == Placement::Sheets)
@@ -276,11 +309,17 @@ QString usageText() {
         "      --upright, --no-upright\n"
         "                          show photos as the camera meant them, by their EXIF\n"
         "                          orientation (default), or as stored\n"
+        "      --match COLUMN      match pictures to the names in this column of the --into\n"
+        "                          workbook: a row whose name is a picture's file name (without\n"
+        "                          extension, spaces and letter case) gets it in its own cell\n"
+        "      --to COLUMN         with --match: the column whose cells receive the pictures\n"
+        "      --from-row N        with --match: the first row of names (default 2)\n"
         "  -q, --quiet             print nothing but errors\n"
         "  -h, --help              show this text\n"
         "\n"
-        "Exit status: 0 all pictures inserted; 1 some could not be (each is named), or the\n"
-        "window cannot be shown; 2 wrong usage; 3 the workbook could not be read or written.\n"
+        "Exit status: 0 all pictures inserted; 1 some could not be (each is named), some name\n"
+        "had no picture (--match), or the window cannot be shown; 2 wrong usage; 3 the\n"
+        "workbook could not be read or written.\n"
         "See tamblor(1).\n");
 }
 

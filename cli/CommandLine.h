@@ -44,6 +44,12 @@ struct InsertRequest {
                caption != engine::layout::Caption::None ||
                (!at.isEmpty() && application != ApplicationChoice::None);
     }
+    // Pictures matched to the names in a column: each row whose name (in the column of `match`,
+    // from row `fromRow` down) is a picture's file name gets that picture in its cell of column
+    // `to`. Empty `match`: no matching.
+    QString match;
+    QString to;
+    int fromRow = 2;
 };
 
 struct CommandLine {

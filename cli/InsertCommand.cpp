@@ -12,6 +12,7 @@
 #include "engine/prepare/PreparingProvider.h"
 #include "engine/provider/ApplicationProviderFactory.h"
 #include "engine/run/InsertRun.h"
+#include "engine/run/MatchRun.h"
 #include "platform/StopRequest.h"
 #include "sheets/model/ModelError.h"
 #include "sheets/model/SheetsApplication.h"
@@ -102,6 +103,8 @@ private:
     }
 
     ExitStatus insert(const QStringList& pictures) {
+        if (!m_request.match.isEmpty())
+            return insertMatched(pictures);
         if (m_request.laidOut())
             return insertLaidOut(pictures);
         const auto provider = makeProvider();
@@ -196,6 +199,62 @@ private:
             return ExitStatus::WorkbookFailed;
         summarize(result.inserted, written);
         const bool clean = result.refused.isEmpty() && m_failures == 0;
+        return clean ? ExitStatus::AllInserted : ExitStatus::SomeNotInserted;
+    }
+
+    // The sheet named with --sheet (any letter case), or the active one.
+    std::shared_ptr<engine::Sheet> matchSheet(engine::SpreadsheetApplication& app) {
+        if (m_request.sheet.isEmpty())
+            return app.activeSheet();
+        const auto sheets = app.activeWorkbook()->sheets();
+        for (int i = 1, count = sheets->count(); i <= count; ++i) {
+            auto sheet = sheets->item(i);
+            if (sheet->name().compare(m_request.sheet, Qt::CaseInsensitive) == 0)
+                return sheet;
+        }
+        m_wrongSheet = true;
+        throw AutomationError(
+            QStringLiteral("%1 has no sheet named \"%2\"").arg(m_request.into, m_request.sheet));
+    }
+
+    // Each picture beside its name: the workbook opened, the names matched, the report printed.
+    ExitStatus insertMatched(const QStringList& pictures) {
+        const auto provider = makeProvider();
+        // Smaller copies of the pictures, inserted under their originals' names.
+        engine::PreparingProvider preparing(*provider, pictures, m_request.pictureOptions.shrink);
+        RunRecord record;
+        ObservedProvider observed(preparing, record, {{}, [this] { m_boxes.mute(); }});
+        const engine::MatchRequest request{*engine::match::columnNumber(m_request.match),
+                                           m_request.fromRow,
+                                           *engine::match::columnNumber(m_request.to)};
+        engine::MatchRunResult result;
+        try {
+            const auto app = observed.create();
+            app->setDisplayAlerts(false);
+            app->workbooks()->open(m_request.into);
+            result = engine::matchPicturesToNames(*matchSheet(*app), pictures, request,
+                                                  m_request.pictureOptions);
+            if (m_request.application != ApplicationChoice::None)
+                app->setVisible(true);
+        } catch (const AutomationError& error) {
+            if (m_wrongSheet)
+                return fail(ExitStatus::WrongUsage, error.description());
+            return fail(ExitStatus::WorkbookFailed,
+                        QStringLiteral("cannot match the pictures in %1: %2")
+                            .arg(m_request.into, error.description()));
+        }
+        for (const auto& [path, reason] : std::as_const(result.refused))
+            m_console.err << "tamblor: " << path << ": " << reason << Qt::endl;
+        if (!m_request.quiet)
+            m_console.out << engine::match::matchReportText(result.plan, pictures, m_request.match,
+                                                            m_request.to)
+                          << Qt::endl;
+        const QString written = save(record);
+        if (m_saveFailed)
+            return ExitStatus::WorkbookFailed;
+        summarize(result.inserted, written);
+        const bool clean =
+            result.plan.unmatched.empty() && result.refused.isEmpty() && m_failures == 0;
         return clean ? ExitStatus::AllInserted : ExitStatus::SomeNotInserted;
     }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 #include <variant>
+#include <vector>
 
 // The program's whole interface to a spreadsheet application: exactly the members the program
 // uses, nothing more. Positions and sizes are points. Every failure throws AutomationError with
@@ -68,6 +69,9 @@ public:
     virtual void setRowHeight(double points) = 0;
     virtual double columnWidth() = 0;
     virtual void setColumnWidth(double points) = 0;
+    // The values of the range's cells row by row: a block's Value, read in one call where the
+    // application can. A one-cell range's is its value.
+    virtual std::vector<CellValue> values() { return {value()}; }
 };
 
 class Hyperlinks {
@@ -108,7 +112,8 @@ public:
     // Removes the sheet from its workbook, without a question while alerts are off.
     virtual void remove() = 0;
     virtual std::shared_ptr<UsedRange> usedRange() = 0;
-    // One cell by its reference ("B3"); a reference that is no single cell of the grid throws.
+    // One cell by its reference ("B3"), or a block of cells ("A2:A9") to read its values; a
+    // reference that is no cell or block of the grid throws.
     virtual std::shared_ptr<Range> range(const QString& reference) = 0;
     // One cell by its 1-based row and column.
     virtual std::shared_ptr<Range> cells(int row, int column) = 0;

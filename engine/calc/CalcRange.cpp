@@ -6,8 +6,14 @@ namespace tamblor::engine::calc {
 
 CalcRange::CalcRange(std::shared_ptr<CalcSession> session, std::shared_ptr<CalcDocument> document,
                      uno::Reference<sheet::XSpreadsheet> sheet, int row, int column)
+    : CalcRange(std::move(session), std::move(document), std::move(sheet), row, column, row,
+                column) {}
+
+CalcRange::CalcRange(std::shared_ptr<CalcSession> session, std::shared_ptr<CalcDocument> document,
+                     uno::Reference<sheet::XSpreadsheet> sheet, int row, int column, int lastRow,
+                     int lastColumn)
     : m_session(std::move(session)), m_document(std::move(document)), m_sheet(std::move(sheet)),
-      m_row(row), m_column(column) {}
+      m_row(row), m_column(column), m_lastRow(lastRow), m_lastColumn(lastColumn) {}
 
 uno::Reference<table::XCell> CalcRange::cell() const {
     return m_sheet->getCellByPosition(m_column, m_row);
@@ -36,6 +42,31 @@ CellValue CalcRange::value() {
         default:
             return toQt(uno::Reference<text::XText>(c, uno::UNO_QUERY_THROW)->getString());
         }
+    });
+}
+
+// One call for the whole block: Calc gives numbers as numbers and everything else (formulas'
+// texts included) as the text it shows, an empty cell as an empty text.
+std::vector<CellValue> CalcRange::values() {
+    return m_session->callOn(*m_document, [&] {
+        uno::Reference<sheet::XCellRangeData> block(
+            m_sheet->getCellRangeByPosition(m_column, m_row, m_lastColumn, m_lastRow),
+            uno::UNO_QUERY_THROW);
+        const uno::Sequence<uno::Sequence<uno::Any>> rows = block->getDataArray();
+        std::vector<CellValue> values;
+        values.reserve(size_t(rows.getLength()) * size_t(m_lastColumn - m_column + 1));
+        for (const auto& row : rows)
+            for (const uno::Any& cell : row) {
+                double number = 0;
+                rtl::OUString text;
+                if (cell >>= number)
+                    values.emplace_back(number);
+                else if ((cell >>= text) && !text.isEmpty())
+                    values.emplace_back(toQt(text));
+                else
+                    values.emplace_back();
+            }
+        return values;
     });
 }
 

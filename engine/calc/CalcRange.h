@@ -1,18 +1,23 @@
 #pragma once
 
-#include "engine/calc/CalcSession.h"
 #include "engine/SpreadsheetApplication.h"
+#include "engine/calc/CalcSession.h"
 
 namespace tamblor::engine::calc {
 
-// One cell of a Calc sheet. Calc measures in hundredths of a millimetre; the interface speaks
-// points.
+// One cell of a Calc sheet, or a block of cells read whole (values()) whose other members are
+// its first cell's. Calc measures in hundredths of a millimetre; the interface speaks points.
 class CalcRange final : public Range {
 public:
     CalcRange(std::shared_ptr<CalcSession> session, std::shared_ptr<CalcDocument> document,
               uno::Reference<sheet::XSpreadsheet> sheet, int row, int column);
+    // The block from (row, column) to (lastRow, lastColumn), 0-based.
+    CalcRange(std::shared_ptr<CalcSession> session, std::shared_ptr<CalcDocument> document,
+              uno::Reference<sheet::XSpreadsheet> sheet, int row, int column, int lastRow,
+              int lastColumn);
 
     CellValue value() override;
+    std::vector<CellValue> values() override;
     void setValue(const CellValue& value) override;
     double top() override;
     double left() override;
@@ -36,6 +41,8 @@ private:
     uno::Reference<sheet::XSpreadsheet> m_sheet;
     int m_row;
     int m_column;
+    int m_lastRow;
+    int m_lastColumn;
 };
 
 // The hyperlinks of a Calc sheet: URL text fields in the cells.

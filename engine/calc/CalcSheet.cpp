@@ -72,11 +72,15 @@ std::shared_ptr<UsedRange> CalcSheet::usedRange() {
 }
 
 std::shared_ptr<Range> CalcSheet::range(const QString& reference) {
-    const auto cell = sheets::protocol::parseCellReference(reference.trimmed());
-    if (!cell)
+    const auto block = sheets::protocol::parseBlockReference(reference.trimmed());
+    if (!block)
         throw AutomationError(
-            QStringLiteral("\"%1\" is not the reference of one cell.").arg(reference));
-    return cells(cell->row + 1, cell->column + 1);
+            QStringLiteral("\"%1\" is not the reference of a cell or a block of cells.")
+                .arg(reference));
+    if (block->oneCell())
+        return cells(block->first.row + 1, block->first.column + 1);
+    return std::make_shared<CalcRange>(m_session, m_document, m_sheet, block->first.row,
+                                       block->first.column, block->last.row, block->last.column);
 }
 
 std::shared_ptr<Range> CalcSheet::cells(int row, int column) {

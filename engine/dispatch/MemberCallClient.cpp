@@ -114,6 +114,18 @@ class RemoteRange final : public Range, Remote {
 public:
     using Remote::Remote;
     CellValue value() override { return asCellValue(get(Member::Value)); }
+    std::vector<CellValue> values() override {
+        const Value answer = get(Member::Value);
+        const auto* list = std::get_if<sheets::protocol::ValueList>(&answer);
+        if (!list)
+            return {asCellValue(answer)};
+        std::vector<CellValue> values;
+        values.reserve(size_t(list->items.size()));
+        for (const auto& item : list->items)
+            values.push_back(
+                std::visit([](const auto& scalar) { return asCellValue(scalar); }, item));
+        return values;
+    }
     void setValue(const CellValue& value) override { put(Member::Value, toValue(value)); }
     double top() override { return asDouble(get(Member::Top)); }
     double left() override { return asDouble(get(Member::Left)); }

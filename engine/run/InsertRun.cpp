@@ -5,6 +5,7 @@
 #include "engine/SpreadsheetApplication.h"
 #include "engine/run/PictureSizing.h"
 #include "engine/run/RunWindow.h"
+#include "engine/run/WindowMatchRun.h"
 #include "guard/Guard.h"
 #include "platform/MessageBoxService.h"
 #include "platform/StopRequest.h"
@@ -324,6 +325,8 @@ void insertPictures(RunWindow& window, ApplicationProvider& provider,
 void insertPictures(RunWindow& window, ApplicationProvider& provider,
                     platform::MessageBoxService& boxes, const StopRequest& stop,
                     const pictureoptions::PictureOptions& options) {
+    if (window.intoTargetFile() && options.match.enabled)
+        return matchPicturesInTargetFile(window, provider, boxes, stop, options);
     InsertRun(window, provider, boxes, stop, options).run();
 }
 

@@ -99,10 +99,11 @@ bool flipAxisIsHorizontal(const Value& v) {
 
 } // namespace
 
-// One cell of a sheet as an object of its own.
+// One cell of a sheet as an object of its own, or a block of cells from `cell` to `last`.
 struct MemberCallServer::CellRange {
     std::shared_ptr<SheetModel> sheet;
     CellAddress cell;
+    CellAddress last = cell;
 };
 
 // One member call being carried out: the member named, its kind and its arguments.
@@ -313,10 +314,13 @@ Value MemberCallServer::sheet(Call& call, const std::shared_ptr<SheetModel>& she
     if (call.get(Member::Range)) {
         requireCount(call.arguments, 1);
         const QString reference = toText(call.arguments[0]);
-        const auto cell = protocol::parseCellReference(reference.trimmed());
-        if (!cell)
-            throw Fault(QStringLiteral("\"%1\" is not the reference of one cell.").arg(reference));
-        return rangeObject(sheet, cell->row, cell->column);
+        const auto block = protocol::parseBlockReference(reference.trimmed());
+        if (!block)
+            throw Fault(QStringLiteral("\"%1\" is not the reference of a cell or a block of cells.")
+                            .arg(reference));
+        if (block->oneCell())
+            return rangeObject(sheet, block->first.row, block->first.column);
+        return blockObject(sheet, *block);
     }
     if (call.get(Member::Cells)) {
         requireCount(call.arguments, 2);
@@ -338,7 +342,44 @@ Value MemberCallServer::rangeObject(const std::shared_ptr<SheetModel>& sheet, in
     return handleFor(Kind::Range, object);
 }
 
+// A block is read whole: its Value is every cell's, row by row, in one answer.
+Value MemberCallServer::blockObject(const std::shared_ptr<SheetModel>& sheet,
+                                    const protocol::BlockReference& block) {
+    const qint64 cells =
+        qint64(block.last.row - block.first.row + 1) * (block.last.column - block.first.column + 1);
+    if (cells > kMaxBlockCells)
+        throw Fault(QStringLiteral("A block of %1 cells is more than %2 can be read at once.")
+                        .arg(cells)
+                        .arg(kMaxBlockCells));
+    return handleFor(Kind::Range,
+                     std::make_shared<CellRange>(CellRange{sheet,
+                                                           {block.first.row, block.first.column},
+                                                           {block.last.row, block.last.column}}));
+}
+
+Value MemberCallServer::blockRange(Call& call, const CellRange& range) {
+    if (!call.get(Member::Value) && !call.get(Member::Default))
+        throw Fault(QStringLiteral("A block of cells is only read here (Value); \"%1\" is a "
+                                   "member of one cell.")
+                        .arg(QString::fromStdString(call.original)));
+    call.noArguments();
+    protocol::ValueList values;
+    for (int row = range.cell.row; row <= range.last.row; ++row)
+        for (int column = range.cell.column; column <= range.last.column; ++column) {
+            const CellInput input = range.sheet->cellValue({row, column});
+            if (const auto* d = std::get_if<double>(&input))
+                values.items.append(*d);
+            else if (const auto* s = std::get_if<QString>(&input))
+                values.items.append(*s);
+            else
+                values.items.append(std::monostate{});
+        }
+    return values;
+}
+
 Value MemberCallServer::range(Call& call, const CellRange& range) {
+    if (!(range.last == range.cell))
+        return blockRange(call, range);
     SheetModel& sheet = *range.sheet;
     const CellAddress cell = range.cell;
     if (call.put(Member::Value) || call.put(Member::Default))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheets/automation/Dispatcher.h"
+#include "sheets/protocol/CellReference.h"
 #include "sheets/protocol/Member.h"
 
 #include <QString>
@@ -79,6 +80,11 @@ private:
     Value usedRows(Call& call, const std::shared_ptr<SheetModel>& sheet);
     Value selectionObject();
     Value rangeObject(const std::shared_ptr<SheetModel>& sheet, int row, int column);
+    Value blockObject(const std::shared_ptr<SheetModel>& sheet,
+                      const protocol::BlockReference& block);
+    Value blockRange(Call& call, const CellRange& range);
+    // A column of a sheet; a larger block is refused rather than held in one answer.
+    static constexpr qint64 kMaxBlockCells = 1048576;
     Value range(Call& call, const CellRange& cell);
     Value hyperlinks(Call& call, const std::shared_ptr<SheetModel>& sheet);
 

@@ -1,5 +1,7 @@
 #include "sheets/protocol/CellReference.h"
 
+#include <algorithm>
+
 namespace tamblor::sheets::protocol {
 
 namespace {
@@ -34,6 +36,16 @@ std::optional<CellReference> parseCellReference(const QString& text) {
     if (i == digitsStart || i != text.size() || row == 0)
         return std::nullopt;
     return CellReference{int(row - 1), int(column - 1)};
+}
+
+std::optional<BlockReference> parseBlockReference(const QString& text) {
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    const auto first = parseCellReference(colon < 0 ? text : text.left(colon));
+    const auto last = colon < 0 ? first : parseCellReference(text.mid(colon + 1));
+    if (!first || !last)
+        return std::nullopt;
+    return BlockReference{{std::min(first->row, last->row), std::min(first->column, last->column)},
+                          {std::max(first->row, last->row), std::max(first->column, last->column)}};
 }
 
 } // namespace tamblor::sheets::protocol

@@ -16,4 +16,15 @@ struct CellReference {
 // text that names no cell of a sheet (beyond column XFD or row 1048576).
 std::optional<CellReference> parseCellReference(const QString& text);
 
+// A block of cells from its top-left to its bottom-right cell; one cell is a block of one.
+struct BlockReference {
+    CellReference first;
+    CellReference last;
+    bool operator==(const BlockReference&) const = default;
+    bool oneCell() const { return first == last; }
+};
+
+// Reads "A1" or "A2:C9" (corners in either order); nothing for text that names no block.
+std::optional<BlockReference> parseBlockReference(const QString& text);
+
 } // namespace tamblor::sheets::protocol

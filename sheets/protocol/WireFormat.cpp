@@ -8,7 +8,15 @@ namespace tamblor::sheets::protocol::wire {
 
 namespace {
 
-enum class Tag : quint8 { Empty = 0, Bool = 1, Int = 2, Double = 3, Text = 4, Object = 5 };
+enum class Tag : quint8 {
+    Empty = 0,
+    Bool = 1,
+    Int = 2,
+    Double = 3,
+    Text = 4,
+    Object = 5,
+    List = 6
+};
 
 template <typename T> void put(std::string& out, T v) {
     out.append(reinterpret_cast<const char*>(&v), sizeof v);
@@ -36,6 +44,11 @@ void putValue(std::string& out, const Value& v) {
     } else if (const auto* h = std::get_if<ObjectHandle>(&v)) {
         put(out, Tag::Object);
         put(out, h->id);
+    } else if (const auto* list = std::get_if<ValueList>(&v)) {
+        put(out, Tag::List);
+        put<quint32>(out, quint32(list->items.size()));
+        for (const CellScalar& item : list->items)
+            std::visit([&](const auto& scalar) { putValue(out, Value(scalar)); }, item);
     } else {
         put(out, Tag::Empty);
     }
@@ -68,6 +81,7 @@ public:
         return true;
     }
     bool value(Value& out);
+    bool list(Value& out);
     bool atEnd() const { return m_pos == m_body.size(); }
 
 private:
@@ -103,8 +117,35 @@ bool Reader::value(Value& out) {
         quint32 id = 0;
         return get(id) && (out = ObjectHandle{id}, true);
     }
+    case Tag::List:
+        return list(out);
     }
     return false;
+}
+
+// A list holds scalars only, each at least its tag's byte: a count beyond the body is refused
+// before anything is reserved.
+bool Reader::list(Value& out) {
+    quint32 count = 0;
+    if (!get(count) || count > m_body.size() - m_pos)
+        return false;
+    ValueList list;
+    list.items.reserve(qsizetype(count));
+    for (quint32 i = 0; i < count; ++i) {
+        Value item;
+        if (!value(item) || std::holds_alternative<ObjectHandle>(item) ||
+            std::holds_alternative<ValueList>(item))
+            return false;
+        std::visit(
+            [&](auto&& scalar) {
+                using T = std::decay_t<decltype(scalar)>;
+                if constexpr (!std::is_same_v<T, ObjectHandle> && !std::is_same_v<T, ValueList>)
+                    list.items.append(std::move(scalar));
+            },
+            std::move(item));
+    }
+    out = std::move(list);
+    return true;
 }
 
 // Reserves a frame's header; end() fills it in once the body is written, or takes the frame

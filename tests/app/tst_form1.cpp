@@ -15,6 +15,7 @@
 #include "platform/ScriptedRandomSource.h"
 #include "sheets/model/SheetsApplication.h"
 #include "sheets/package/XlsxStorage.h"
+#include "tests/engine/run/MatchWorkbook.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -336,6 +337,45 @@ private slots:
             QVERIFY(picture->image()->size() < original / 2);
         else
             QCOMPARE(picture->image()->size(), original);
+    }
+
+    // Matching on in the options: a run into a workbook puts each picture beside its name and
+    // ends with the report; a run into a new workbook stays the plain run.
+    void aRunMatchesToNamesWhenTheOptionsSaySo_data() {
+        QTest::addColumn<bool>("matching");
+        QTest::addColumn<bool>("intoWorkbook");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("matching on, into a workbook")
+            << true << true << QString::fromLatin1(matchworkbook::kReport);
+        QTest::newRow("matching off, into a workbook") << false << true << "Done.";
+        QTest::newRow("matching on, into a new workbook") << true << false << "Done.";
+    }
+    void aRunMatchesToNamesWhenTheOptionsSaySo() {
+        QFETCH(bool, matching);
+        QFETCH(bool, intoWorkbook);
+        QFETCH(QString, box);
+        auto form = makeForm();
+        form->Form_Load();
+        const QString book = m_programFolder->filePath(QStringLiteral("stock.xlsx"));
+        matchworkbook::write(book);
+        form->ListView1->list().append(matchworkbook::pictures(m_programFolder->path()));
+        form->Text1->setText(book);
+        (intoWorkbook ? form->Option4 : form->Option2)->setChecked(true);
+        pictureoptions::PictureOptions options;
+        options.match.enabled = matching;
+        pictureoptions::writePictureOptions(*m_settings, options);
+        QTest::mouseClick(form->PushButton2, Qt::LeftButton);
+        QCOMPARE(m_boxes->texts(), QStringList{box});
+        const auto sheet = m_spreadsheets->newestModel()->activeWorkbook()->activeSheet();
+        // Beside its name, SKU-1's picture (60 by 40 points) starts at B2.
+        const auto pictures = sheet->pictures();
+        const bool besideItsName =
+            std::any_of(pictures.begin(), pictures.end(), [&](const auto& picture) {
+                return picture->description() == QStringLiteral("SKU-1.jpg") &&
+                       picture->left() == sheet->columnLeft(1) &&
+                       picture->top() == sheet->rowTop(1);
+            });
+        QCOMPARE(besideItsName, matching && intoWorkbook);
     }
 
     void aRunFromTheWindowShowsProgressAndRestsAfterwards() {

@@ -232,6 +232,92 @@ private slots:
         QCOMPARE(line.insert.pictureOptions.shrink.quality, quality);
     }
 
+    void readsMatchingOptions_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("problem"); // a part of it; empty: accepted
+        QTest::addColumn<QString>("match");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("fromRow");
+        QTest::newRow("names in A, pictures into B, from row 2 by default")
+            << QStringList{"--into", "x.xlsx", "--match", "a", "--to", "b"} << ""
+            << "A"
+            << "B" << 2;
+        QTest::newRow("a first row, a sheet and another application")
+            << QStringList{"--into", "x.xlsx",  "--match=AA", "--to=c",        "--from-row",
+                           "5",      "--sheet", "Stock",      "--application", "calc"}
+            << ""
+            << "AA"
+            << "C" << 5;
+        QTest::newRow("matching needs the workbook that holds the names")
+            << QStringList{"-o", "x.xlsx", "--match", "A", "--to", "B"} << "--into"
+            << ""
+            << "" << 0;
+        QTest::newRow("matching needs the column of the pictures")
+            << QStringList{"--into", "x.xlsx", "--match", "A"} << "--to COLUMN"
+            << ""
+            << "" << 0;
+        QTest::newRow("the pictures do not go over the names")
+            << QStringList{"--into", "x.xlsx", "--match", "A", "--to", "a"} << "another column"
+            << ""
+            << "" << 0;
+        QTest::newRow("a column beyond the sheet is wrong")
+            << QStringList{"--into", "x.xlsx", "--match", "XFE", "--to", "B"} << "not an accepted"
+            << ""
+            << "" << 0;
+        QTest::newRow("a cell is no column")
+            << QStringList{"--into", "x.xlsx", "--match", "A2", "--to", "B"} << "not an accepted"
+            << ""
+            << "" << 0;
+        QTest::newRow("row 0 is wrong")
+            << QStringList{"--into", "x.xlsx", "--match", "A", "--to", "B", "--from-row", "0"}
+            << "not an accepted"
+            << ""
+            << "" << 0;
+        QTest::newRow("a start cell does not go with matching")
+            << QStringList{"--into", "x.xlsx", "--match", "A", "--to", "B", "--at", "C3"}
+            << "not with --at"
+            << ""
+            << "" << 0;
+        QTest::newRow("a placement does not go with matching")
+            << QStringList{"--into", "x.xlsx", "--match", "A", "--to", "B", "--place", "sheets"}
+            << "not with --at, --place"
+            << ""
+            << "" << 0;
+        QTest::newRow("a picture column without matching is wrong")
+            << QStringList{"--into", "x.xlsx", "--to", "B"} << "--to and --from-row need --match"
+            << ""
+            << "" << 0;
+        QTest::newRow("a first row without matching is wrong")
+            << QStringList{"--into", "x.xlsx", "--from-row", "3"}
+            << "--to and --from-row need --match"
+            << ""
+            << "" << 0;
+        QTest::newRow("a layout option does not go with matching")
+            << QStringList{"--into", "x.xlsx", "--match", "A", "--to", "B", "--cells"}
+            << "--wrap, --gap, --cells, --caption or --link"
+            << ""
+            << "" << 0;
+    }
+    void readsMatchingOptions() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, problem);
+        QFETCH(QString, match);
+        QFETCH(QString, to);
+        QFETCH(int, fromRow);
+        const CommandLine line =
+            parseCommandLine(QStringList{"insert"} + options + QStringList{"p"});
+        if (!problem.isEmpty()) {
+            QCOMPARE(line.command, Command::WrongUsage);
+            QVERIFY2(line.problem.contains(problem), qPrintable(line.problem));
+            return;
+        }
+        QVERIFY2(line.problem.isEmpty(), qPrintable(line.problem));
+        QCOMPARE(line.command, Command::Insert);
+        QCOMPARE(line.insert.match, match);
+        QCOMPARE(line.insert.to, to);
+        QCOMPARE(line.insert.fromRow, fromRow);
+    }
+
     void insertDefaultsAreTheWindowsFirstStart() {
         const CommandLine line = parseCommandLine({"insert", "-o", "x.xlsx", "a.png"});
         QCOMPARE(line.insert.placement, Placement::Stacked);
@@ -323,7 +409,10 @@ private slots:
                                    "natural|WxH|wW|hH",
                                    "--enlarge",
                                    "--upright",
-                                   "--no-upright"})
+                                   "--no-upright",
+                                   "--match",
+                                   "--to",
+                                   "--from-row"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
         QVERIFY(versionText().startsWith(QStringLiteral("tamblor ")));
     }
@@ -345,7 +434,7 @@ private slots:
             return found;
         };
         const QSet<QString> inHelp = options(usageText());
-        QCOMPARE(inHelp.size(), 24);
+        QCOMPARE(inHelp.size(), 27);
         QCOMPARE(options(page.section(".SH OPTIONS", 1).section(".SH EXIT", 0, 0)), inHelp);
         for (const QString& option : inHelp) {
             if (option.startsWith("--") && option != "--version")

@@ -1,9 +1,12 @@
+#include "engine/Excel1.h"
+#include "engine/SpreadsheetApplication.h"
+#include "engine/inprocess/InProcessApplicationProvider.h"
+#include "engine/match/NameMatch.h"
+#include "engine/run/LayoutRun.h"
 #include "pictureoptions/PictureOptions.h"
 #include "tests/OrientedPicture.h"
 #include "tests/cli/CliFixture.h"
-#include "engine/inprocess/InProcessApplicationProvider.h"
-#include "engine/run/LayoutRun.h"
-#include "tests/cli/CliFixture.h"
+#include "tests/engine/run/MatchWorkbook.h"
 #include "tests/sheets/package/ZipEntries.h"
 
 #include <QTemporaryDir>
@@ -457,6 +460,70 @@ private slots:
         QCOMPARE(elsewhere.err.count('\n'), 1);
         QCOMPARE(fileBytes(path("in.xlsx")), content);
         QCOMPARE(fileBytes(path("out.xlsx")), QByteArray("the output as it was"));
+    }
+
+    // --match: the report on standard output, status 1 for the name without a picture, and the
+    // written workbook with each picture in its row's cell of B.
+    void matchesPicturesToTheNamesOfAWorkbook_data() {
+        QTest::addColumn<QString>("application");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("written in this process back into the workbook") << "none" << true;
+        // The applications that stay open for their user are driven through the program itself,
+        // which ends them (tst_tamblorprogram).
+        QTest::newRow("written in this process to another file") << "none" << false;
+    }
+    void matchesPicturesToTheNamesOfAWorkbook() {
+        QFETCH(QString, application);
+        QFETCH(bool, inPlace);
+        const QString book = path("stock.xlsx");
+        matchworkbook::write(book);
+        QDir().mkpath(path("products"));
+        const QStringList pictures = matchworkbook::pictures(path("products"));
+        QStringList arguments{"insert", "--into",        book,        "--match", "A", "--to",
+                              "b",      "--application", application, "-q"};
+        const QString written = inPlace ? book : path("matched.xlsx");
+        if (!inPlace)
+            arguments << "-o" << written;
+        // Named one by one: the list order decides between pictures of one name.
+        const CliResult quiet = runCli(arguments + pictures);
+        QCOMPARE(quiet.status, 1);
+        QVERIFY2(quiet.out.isEmpty(), qPrintable(quiet.out));
+        arguments.removeAll("-q");
+        matchworkbook::write(book);
+        const CliResult result = runCli(arguments + pictures);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.out, QString::fromLatin1(matchworkbook::kReport) + '\n');
+        QVERIFY2(result.err.contains("inserted 5 pictures"), qPrintable(result.err));
+
+        sheets::XlsxStorage storage;
+        engine::inprocess::InProcessApplicationProvider provider(storage);
+        auto app = engine::OpenWorkbookInNewExcel(provider, written);
+        auto sheet = app->activeSheet();
+        QCOMPARE(sheet->pictures()->count(), 5);
+        QCOMPARE(sheet->range("B7")->value(), engine::CellValue(QStringLiteral("old photo")));
+        for (int i = 1; i <= 5; ++i) {
+            auto picture = sheet->pictures()->item(i);
+            int row = 2;
+            while (row <= 8 && sheet->cells(row, 2)->top() != picture->top())
+                ++row;
+            QVERIFY2(row <= 8, "a picture in no row");
+            QCOMPARE(picture->left(), sheet->cells(row, 2)->left());
+            QCOMPARE(picture->placement(), engine::Placement::MoveAndSize);
+            const QString name = engine::match::shownText(sheet->cells(row, 1)->value());
+            QCOMPARE(picture->height(),
+                     matchworkbook::heightOf(name.trimmed().compare("sku-1", Qt::CaseInsensitive)
+                                                 ? name
+                                                 : QStringLiteral("SKU-1")));
+        }
+    }
+
+    void matchingSaysWhenTheSheetIsMissing() {
+        const QString book = path("stock.xlsx");
+        matchworkbook::write(book);
+        const CliResult result = runCli({"insert", "--into", book, "--sheet", "Nope", "--match",
+                                         "A", "--to", "B", path("pics")});
+        QCOMPARE(result.status, 2);
+        QVERIFY2(result.err.contains("has no sheet named \"Nope\""), qPrintable(result.err));
     }
 
     // Standard error a terminal: one line rewriting itself; otherwise nothing but the summary.

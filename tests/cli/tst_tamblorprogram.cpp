@@ -1,4 +1,7 @@
+#include "engine/Excel1.h"
+#include "engine/match/NameMatch.h"
 #include "tests/cli/CliFixture.h"
+#include "tests/engine/run/MatchWorkbook.h"
 #include "tests/sheets/package/ZipEntries.h"
 
 #include "engine/builtin/BuiltinApplicationProvider.h"
@@ -233,6 +236,54 @@ private slots:
         const double width = got.first().width / 12700.0, height = got.first().height / 12700.0;
         QVERIFY2(qAbs(width - 1200.0) <= 0.75, qPrintable(QString::number(width)));
         QVERIFY2(qAbs(height - 800.0) <= 0.75, qPrintable(QString::number(height)));
+    }
+
+    // "tamblor insert --match" through each application: the report on standard output, status
+    // 1 for the name without a picture, and in the file written each picture in its row's cell.
+    void matchesPicturesToNamesThroughEachApplication_data() {
+        QTest::addColumn<QString>("application");
+        QTest::newRow("through the built-in application") << "builtin";
+        if (!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            QTest::newRow("through LibreOffice Calc") << "calc";
+    }
+    void matchesPicturesToNamesThroughEachApplication() {
+        QFETCH(QString, application);
+        QDir().mkpath(path("runtime"));
+        QFile::setPermissions(path("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString book = path("stock.xlsx");
+        matchworkbook::write(book);
+        QDir().mkpath(path("products"));
+        const QStringList pictures = matchworkbook::pictures(path("products"));
+        const Finished finished =
+            runProgram(QStringList{"insert", "--into", book, "--match", "A", "--to", "B",
+                                   "--application", application, "-o", path("matched.xlsx")} +
+                           pictures,
+                       {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + path("runtime"),
+                        "XDG_CONFIG_HOME=" + path("config"), "HOME=" + path("home")});
+        if (application == QLatin1String("builtin"))
+            endLeftApplication();
+        else
+            endLeftOffice();
+        QVERIFY2(finished.status == 1, qPrintable(finished.err));
+        QCOMPARE(finished.out, QString::fromLatin1(matchworkbook::kReport) + '\n');
+        sheets::XlsxStorage storage;
+        engine::inprocess::InProcessApplicationProvider provider(storage);
+        auto sheet = engine::OpenWorkbookInNewExcel(provider, path("matched.xlsx"))->activeSheet();
+        QCOMPARE(sheet->pictures()->count(), 5);
+        for (int i = 1; i <= 5; ++i) {
+            auto picture = sheet->pictures()->item(i);
+            int row = 2;
+            // Calc writes positions in its own units: within a pixel.
+            while (row <= 8 && qAbs(sheet->cells(row, 2)->top() - picture->top()) > 0.75)
+                ++row;
+            QVERIFY2(row <= 8, "a picture in no row");
+            QVERIFY(qAbs(picture->left() - sheet->cells(row, 2)->left()) <= 0.75);
+            const QString name =
+                engine::match::nameKey(engine::match::shownText(sheet->cells(row, 1)->value()));
+            QVERIFY(qAbs(picture->height() -
+                         matchworkbook::heightOf(name == "sku-1" ? "SKU-1" : name)) <= 0.75);
+        }
     }
 
     // LibreOffice reads the files the command line writes with every picture where the window's

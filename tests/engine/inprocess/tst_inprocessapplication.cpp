@@ -256,7 +256,9 @@ void TestInProcessApplication::cellReferencesOutsideTheGridAreRefused_data() {
     QTest::addColumn<QString>("reference");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
-    QTest::newRow("a range of cells is no single cell") << QStringLiteral("A1:B2") << 1 << 1;
+    // A block is read whole ("A1:B2"); one with a corner beyond the grid is none.
+    QTest::newRow("a block reaching beyond XFD") << QStringLiteral("A1:XFE2") << 1 << 1;
+    QTest::newRow("a block without its second corner") << QStringLiteral("A1:") << 1 << 1;
     QTest::newRow("a column beyond XFD") << QStringLiteral("XFE1") << 1 << 16385;
     QTest::newRow("row 0") << QStringLiteral("A0") << 0 << 1;
     QTest::newRow("a row beyond the last") << QStringLiteral("A1048577") << 1048577 << 1;

@@ -24,6 +24,10 @@ private slots:
     void refusedCallsAreFaults_data();
     void refusedCallsAreFaults();
     void sheetsAreFoundByNumberOrName();
+    void aBlockIsReadWholeRowByRow_data();
+    void aBlockIsReadWholeRowByRow();
+    void aBlockRefusesWhatItIsNot_data();
+    void aBlockRefusesWhatItIsNot();
     void membersTheApplicationAddsAreAskedLast();
 
 private:
@@ -126,6 +130,63 @@ void TestMemberCallServer::sheetsAreFoundByNumberOrName() {
     const ObjectHandle byNumber = object(sheets, "", {2.0}); // the default member, a double index
     QCOMPARE(byName.id, byNumber.id);
     QVERIFY_THROWS_EXCEPTION(Fault, call(sheets, "Item", {QStringLiteral("Sheet9")}));
+}
+
+void TestMemberCallServer::aBlockIsReadWholeRowByRow_data() {
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<Value>("values");
+    // A1 "x", B1 "00123", A2 2, B2 empty, A3 empty, B3 4.5.
+    QTest::newRow("a column of a text, a number and an empty cell")
+        << "A1:A3" << Value{protocol::ValueList{{QStringLiteral("x"), 2.0, std::monostate{}}}};
+    QTest::newRow("two columns, row by row")
+        << "A1:B2"
+        << Value{protocol::ValueList{
+               {QStringLiteral("x"), QStringLiteral("00123"), 2.0, std::monostate{}}}};
+    QTest::newRow("corners named the other way round")
+        << "$B$3:a2" << Value{protocol::ValueList{{2.0, std::monostate{}, std::monostate{}, 4.5}}};
+    QTest::newRow("a block of one cell is that cell") << "B1:B1" << Value{QStringLiteral("00123")};
+}
+
+void TestMemberCallServer::aBlockIsReadWholeRowByRow() {
+    QFETCH(QString, reference);
+    QFETCH(Value, values);
+    call(object(kApplicationHandle, "Workbooks"), "Add");
+    const ObjectHandle sheet = object(kApplicationHandle, "ActiveSheet");
+    const auto put = [&](const char* cell, Value value) {
+        call(object(sheet, "Range", {QString::fromLatin1(cell)}), "Value", {value}, CallKind::Put);
+    };
+    put("A1", QStringLiteral("x"));
+    put("B1", QStringLiteral("00123"));
+    put("A2", 2.0);
+    put("B3", 4.5);
+    const Value got = call(object(sheet, "Range", {reference}), "Value");
+    QVERIFY(got == values);
+}
+
+void TestMemberCallServer::aBlockRefusesWhatItIsNot_data() {
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QByteArray>("member");
+    QTest::addColumn<QString>("descriptionPart");
+    QTest::newRow("a block's other members are one cell's")
+        << "A1:A3" << QByteArray("RowHeight") << "only read";
+    QTest::newRow("more than a column at once")
+        << "A1:B1048576" << QByteArray("Value") << "more than 1048576";
+    QTest::newRow("a reference with no second corner")
+        << "A1:" << QByteArray("Value") << "not the reference";
+}
+
+void TestMemberCallServer::aBlockRefusesWhatItIsNot() {
+    QFETCH(QString, reference);
+    QFETCH(QByteArray, member);
+    QFETCH(QString, descriptionPart);
+    call(object(kApplicationHandle, "Workbooks"), "Add");
+    const ObjectHandle sheet = object(kApplicationHandle, "ActiveSheet");
+    try {
+        call(object(sheet, "Range", {reference}), member.constData());
+        QFAIL("the call was carried out");
+    } catch (const Fault& fault) {
+        QVERIFY2(fault.description().contains(descriptionPart), qPrintable(fault.description()));
+    }
 }
 
 void TestMemberCallServer::membersTheApplicationAddsAreAskedLast() {

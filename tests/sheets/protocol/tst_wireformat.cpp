@@ -20,6 +20,8 @@ private slots:
     void theEncoderRefusesWhatTheOtherEndWouldDrop_data();
     void theEncoderRefusesWhatTheOtherEndWouldDrop();
     void anAnswerLargerThanAFrameIsRefused();
+    void aListOfMoreThanScalarsIsRefused_data();
+    void aListOfMoreThanScalarsIsRefused();
     void theVersionIsCheckedOnTheFirstCall_data();
     void theVersionIsCheckedOnTheFirstCall();
     void howACallDependsOnTheOnesBeforeSurvivesTheWire_data();
@@ -57,6 +59,10 @@ void TestWireFormat::aRequestSurvivesTheWire_data() {
     QTest::newRow("a text outside Latin-1") << Value{QStringLiteral("Fotos Ölbild 写真")};
     QTest::newRow("an empty text") << Value{QString()};
     QTest::newRow("an object") << Value{ObjectHandle{123456}};
+    QTest::newRow("the values of a block, of every kind")
+        << Value{ValueList{{std::monostate{}, 1.5, QStringLiteral("00123"), QString(), true,
+                            qint32(3), QStringLiteral("写真")}}};
+    QTest::newRow("the values of no cells") << Value{ValueList{}};
 }
 
 void TestWireFormat::aRequestSurvivesTheWire() {
@@ -163,6 +169,33 @@ void TestWireFormat::theEncoderRefusesWhatTheOtherEndWouldDrop() {
     QCOMPARE(request.member, member);
     QCOMPARE(request.arguments.size(), values.size());
     QVERIFY(request.arguments == values);
+}
+
+void TestWireFormat::aListOfMoreThanScalarsIsRefused_data() {
+    QTest::addColumn<QByteArray>("replace"); // the count and the one item's tag
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("one whole number is read") << QByteArray("\x01\x00\x00\x00\x02", 5) << true;
+    QTest::newRow("an object in a list is refused")
+        << QByteArray("\x01\x00\x00\x00\x05", 5) << false;
+    QTest::newRow("a list in a list is refused") << QByteArray("\x01\x00\x00\x00\x06", 5) << false;
+    QTest::newRow("a count beyond the body is refused before it is reserved")
+        << QByteArray("\xff\xff\xff\xff\x02", 5) << false;
+}
+
+void TestWireFormat::aListOfMoreThanScalarsIsRefused() {
+    QFETCH(QByteArray, replace);
+    QFETCH(bool, accepted);
+    std::string reply;
+    wire::appendReply(reply, wire::Reply{true, Value{ValueList{{qint32(7)}}}, {}});
+    std::string body = bodyOf(reply);
+    // The list's tag (6), its count (1) and its item's tag (2, a whole number).
+    const size_t at = body.find(std::string("\x06\x01\x00\x00\x00\x02", 6));
+    QVERIFY(at != std::string::npos);
+    body.replace(at + 1, 5, replace.constData(), 5);
+    wire::Reply decoded;
+    QCOMPARE(wire::decodeReply(body, decoded), accepted);
+    if (accepted)
+        QVERIFY(decoded.value == Value{ValueList{{qint32(7)}}});
 }
 
 void TestWireFormat::anAnswerLargerThanAFrameIsRefused() {
