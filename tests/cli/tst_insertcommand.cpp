@@ -1,8 +1,7 @@
-#include "pictureoptions/PictureOptions.h"
-#include "tests/OrientedPicture.h"
-#include "tests/cli/CliFixture.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
 #include "engine/run/LayoutRun.h"
+#include "pictureoptions/PictureOptions.h"
+#include "tests/OrientedPicture.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/sheets/package/ZipEntries.h"
 
@@ -83,6 +82,18 @@ private slots:
                            "{dir}/pics/a.png",
                            "{dir}/pics/sub/deeper/e.jpg"}
             << 0 << out << QStringList{"ejpg:1", "apng:1"} << "";
+        QTest::newRow("--sheet-names tidy: sheets in list order, a repeated name numbered")
+            << QStringList{"insert",
+                           "-o",
+                           out,
+                           "--place",
+                           "sheets",
+                           "--sheet-names",
+                           "tidy",
+                           "{dir}/pics/a.png",
+                           "{dir}/pics/sub/deeper/e.jpg",
+                           "{dir}/pics/a.png"}
+            << 0 << out << QStringList{"a:1", "e:1", "a (2):1"} << "inserted 3 pictures";
         QTest::newRow("--sheet names the new workbook's sheet")
             << QStringList{"insert", "-o", out, "--sheet", "Photos", "{dir}/pics/a.png"} << 0 << out
             << QStringList{"Photos:1"} << "";
