@@ -357,6 +357,11 @@ private slots:
                 << QStringList{"--place", "below", "--cells", "--caption", "right", "--link"}
                 << application << int(layout::Below) << 0 << 0.0 << true
                 << int(engine::layout::Caption::Right);
+            QTest::addRow("%s: rows of two to the right, one per cell, each 40 points high",
+                          qPrintable(application))
+                << QStringList{"--place", "right",  "--wrap", "2",
+                               "--cells", "--size", "h40pt",  "--enlarge"}
+                << application << int(layout::Right) << 2 << 0.0 << true << 0;
         }
     }
 
@@ -385,8 +390,11 @@ private slots:
         request.gap = gap;
         request.cellPerPicture = cells;
         request.caption = engine::layout::Caption(caption);
-        engine::layOutPictures(*app->activeSheet(), pictures,
-                               {request, options.contains("--link")});
+        engine::LayoutRunOptions run{request, options.contains("--link")};
+        if (const qsizetype size = options.indexOf("--size"); size >= 0)
+            run.size = *pictureoptions::parseSizeText(options[size + 1], true);
+        run.upright = true;
+        engine::layOutPictures(*app->activeSheet(), pictures, run);
         app->activeWorkbook()->saveAs(path("direct.xlsx"));
 
         const QList<Placed> viaCli = placedInFile(path("out.xlsx"));
@@ -395,6 +403,10 @@ private slots:
         for (qsizetype i = 0; i < 3; ++i) {
             QCOMPARE(viaCli[i].left, direct[i].left);
             QCOMPARE(viaCli[i].top, direct[i].top);
+            QCOMPARE(viaCli[i].width, direct[i].width);
+            QCOMPARE(viaCli[i].height, direct[i].height);
+            if (options.contains("h40pt"))
+                QCOMPARE(viaCli[i].height, 40.0);
         }
         const auto out = zipEntries(path("out.xlsx"));
         const QByteArray sheet = out.value("xl/worksheets/sheet1.xml").bytes;
