@@ -13,6 +13,7 @@
 #include "engine/SpreadsheetApplication.h"
 #include "engine/prepare/PreparingProvider.h"
 #include "engine/run/InsertRun.h"
+#include "engine/run/WindowLayoutRun.h"
 #include "guard/Guard.h"
 #include "help/Help.h"
 #include "help/SampleFiles.h"
@@ -288,7 +289,7 @@ void Form1::PushButton2_Click() {
     // counts); the list's pictures prepared ahead of it.
     const auto options = pictureoptions::readPictureOptions(m_services.settings);
     engine::PreparingProvider preparing(m_services.spreadsheets, runPaths(*this), options.shrink);
-    engine::insertPictures(*this, preparing, m_services.boxes, m_runStop, options);
+    engine::startInsertRun(*this, preparing, m_services.boxes, m_runStop, options);
     m_running = false;
 }
 

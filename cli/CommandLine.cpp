@@ -29,6 +29,9 @@ const std::map<QString, engine::layout::Caption> kCaptions{
     {QStringLiteral("right"), engine::layout::Caption::Right},
     {QStringLiteral("below"), engine::layout::Caption::Below}};
 
+const std::map<QString, bool> kSheetNames{{QStringLiteral("tidy"), true},
+                                          {QStringLiteral("as-is"), false}};
+
 CommandLine wrong(const QString& problem) {
     CommandLine line;
     line.command = Command::WrongUsage;
@@ -112,6 +115,10 @@ const std::map<QString, Setter>& valueOptions() {
          }},
         {QStringLiteral("--caption"),
          [](InsertRequest& r, const QString& v) { return choose(kCaptions, v, r.caption); }},
+        {QStringLiteral("--sheet-names"),
+         [](InsertRequest& r, const QString& v) {
+             return choose(kSheetNames, v, r.tidySheetNames);
+         }},
         {QStringLiteral("--size"),
          [](InsertRequest& r, const QString& v) {
              pictureoptions::SizeOptions& size = r.pictureOptions.size;
@@ -176,7 +183,11 @@ QString combinationProblem(const InsertRequest& request) {
         return QStringLiteral("--to and --from-row need --match");
     if (request.application != ApplicationChoice::None && !request.sheet.isEmpty())
         return QStringLiteral("--sheet needs --application none");
-    if (request.laidOut() && request.placement == Placement::Sheets)
+    if (request.tidySheetNames && request.placement != Placement::Sheets)
+        return QStringLiteral("--sheet-names tidy names the sheets of --place sheets");
+    const bool oneSheetLayout = request.wrap > 0 || request.gapPoints > 0 || request.cells ||
+                                request.link || request.caption != engine::layout::Caption::None;
+    if (oneSheetLayout && request.placement == Placement::Sheets)
         return QStringLiteral("--wrap, --gap, --cells, --caption and --link place pictures on one "
                               "sheet: not with --place sheets");
     return QString();
@@ -280,6 +291,10 @@ QString usageText() {
         "      --place stacked|right|below|sheets\n"
         "                          on top of each other (default), to the right of each other,\n"
         "                          below each other, or one sheet per file\n"
+        "      --sheet-names tidy|as-is\n"
+        "                          with sheets: tidy names each sheet after its file without\n"
+        "                          the extension, in list order, a repeat numbered \"photo (2)\";\n"
+        "                          as-is (default) names them as the window's run does\n"
         "      --wrap N            with right (below): a new row (column) after every N\n"
         "                          pictures, below the tallest (right of the widest) before\n"
         "      --gap LENGTH        space between pictures: 6pt, 2mm, 0.5cm, 0.1in, 8px\n"

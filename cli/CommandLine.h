@@ -38,9 +38,12 @@ struct InsertRequest {
     bool cells = false;
     engine::layout::Caption caption = engine::layout::Caption::None;
     bool link = false;
+    // --sheet-names tidy: one sheet per file named after the file without its extension, in
+    // list order, a repeated name numbered.
+    bool tidySheetNames = false;
 
     bool laidOut() const {
-        return wrap > 0 || gapPoints > 0 || cells || link ||
+        return wrap > 0 || gapPoints > 0 || cells || link || tidySheetNames ||
                caption != engine::layout::Caption::None ||
                (!at.isEmpty() && application != ApplicationChoice::None);
     }

@@ -160,11 +160,23 @@ private:
         return request;
     }
 
-    // The layout run: the workbook added or opened, the pictures laid out on its active sheet.
+    engine::LayoutRunOptions layoutRunOptions() const {
+        engine::LayoutRunOptions options{layoutRequest(), m_request.link};
+        // Only the application knows its active cell when the cell was not given.
+        options.startAtActiveCell = m_request.at.isEmpty() && !m_startSheet;
+        options.size = m_request.pictureOptions.size;
+        options.upright = m_request.pictureOptions.upright;
+        options.tidySheetNames = m_request.tidySheetNames;
+        return options;
+    }
+
+    // The layout run: the workbook added or opened, the pictures laid out on its active sheet,
+    // or one sheet per file.
     ExitStatus insertLaidOut(const QStringList& pictures) {
         const auto provider = makeProvider();
+        engine::PreparingProvider preparing(*provider, pictures, m_request.pictureOptions.shrink);
         RunRecord record;
-        ObservedProvider observed(*provider, record,
+        ObservedProvider observed(preparing, record,
                                   {[this](engine::SpreadsheetApplication&) { prepareWorkbook(); },
                                    [this] { m_boxes.mute(); }});
         engine::LayoutRunResult result;
@@ -173,8 +185,10 @@ private:
             app->setDisplayAlerts(false);
             const auto book = m_request.into.isEmpty() ? app->workbooks()->add()
                                                        : app->workbooks()->open(m_request.into);
-            result = engine::layOutPictures(*app->activeSheet(), pictures,
-                                            {layoutRequest(), m_request.link});
+            if (m_request.placement == Placement::Sheets)
+                result = engine::layOutSheetPerFile(*app, pictures, layoutRunOptions());
+            else
+                result = engine::layOutPictures(*app->activeSheet(), pictures, layoutRunOptions());
             if (m_request.application != ApplicationChoice::None) {
                 app->setVisible(true);
                 // The workbook stays open for the user: its window comes to the front.
@@ -191,6 +205,8 @@ private:
         }
         for (const auto& [path, reason] : std::as_const(result.refused))
             m_console.err << "tamblor: " << path << ": " << reason << Qt::endl;
+        for (const auto& [name, reason] : std::as_const(result.unnamed))
+            m_console.err << "tamblor: sheet name " << name << ": " << reason << Qt::endl;
         if (!result.occupied.isEmpty())
             m_console.err << "tamblor: " << engine::occupiedCaptionsText(result.occupied)
                           << Qt::endl;
@@ -198,7 +214,7 @@ private:
         if (m_saveFailed)
             return ExitStatus::WorkbookFailed;
         summarize(result.inserted, written);
-        const bool clean = result.refused.isEmpty() && m_failures == 0;
+        const bool clean = result.refused.isEmpty() && result.unnamed.isEmpty() && m_failures == 0;
         return clean ? ExitStatus::AllInserted : ExitStatus::SomeNotInserted;
     }
 

@@ -143,4 +143,12 @@ LayoutPlan planLayout(const LayoutRequest& request, const std::vector<PictureSiz
                                   : planFree(request, pictures, grid);
 }
 
+Cell cellAtCorner(const SheetGrid& grid, double left, double top) {
+    const LayoutPlan none;
+    const GrownGrid sheet(grid, none);
+    constexpr double kRounding = 0.5;
+    return {sheet.rowAt(0, std::max(0.0, top) + kRounding),
+            sheet.columnAt(0, std::max(0.0, left) + kRounding)};
+}
+
 } // namespace tamblor::engine::layout

@@ -61,4 +61,9 @@ struct LayoutPlan {
 LayoutPlan planLayout(const LayoutRequest& request, const std::vector<PictureSize>& pictures,
                       const SheetGrid& grid);
 
+// The cell whose top-left corner is at the point (as an application puts a picture inserted at
+// the active cell): the last row and column that start at or before it, within half a point of
+// the application's own rounding.
+Cell cellAtCorner(const SheetGrid& grid, double left, double top);
+
 } // namespace tamblor::engine::layout

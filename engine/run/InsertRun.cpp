@@ -43,6 +43,10 @@ bool ordinaryFileExists(const QString& path) {
 
 namespace {
 
+const QString kNoTarget = QStringLiteral("You forgot to select output file to insert images.");
+const QString kTargetNotFound = QStringLiteral("Output file to insert images not found.");
+const QString kNoFiles = QStringLiteral("No files added.");
+
 // Only spaces count as blank, as in the target check's trim.
 bool blank(const QString& text) {
     for (QChar c : text) {
@@ -98,21 +102,16 @@ private:
     bool checksPass() {
         if (m_g.test(100, [&] { return m_w.intoTargetFile(); })) {
             if (m_g.test(102, [&] { return blank(m_w.targetText()); })) {
-                m_g.line(104, [&] {
-                    m_boxes.ok(
-                        QStringLiteral("You forgot to select output file to insert images."));
-                });
+                m_g.line(104, [&] { m_boxes.ok(kNoTarget); });
                 return false;
             }
             if (m_g.test(106, [&] { return !ordinaryFileExists(m_w.targetText()); })) {
-                m_g.line(108, [&] {
-                    m_boxes.ok(QStringLiteral("Output file to insert images not found."));
-                });
+                m_g.line(108, [&] { m_boxes.ok(kTargetNotFound); });
                 return false;
             }
         }
         if (m_g.test(112, [&] { return m_w.entryCount() == 0; })) {
-            m_g.line(218, [&] { m_boxes.ok(QStringLiteral("No files added.")); });
+            m_g.line(218, [&] { m_boxes.ok(kNoFiles); });
             return false;
         }
         return true;
@@ -310,6 +309,18 @@ private:
 };
 
 } // namespace
+
+QString runRefusalText(RunWindow& window) {
+    if (window.intoTargetFile()) {
+        if (blank(window.targetText()))
+            return kNoTarget;
+        if (!ordinaryFileExists(window.targetText()))
+            return kTargetNotFound;
+    }
+    if (window.entryCount() == 0)
+        return kNoFiles;
+    return QString();
+}
 
 void insertPictures(RunWindow& window, ApplicationProvider& provider,
                     platform::MessageBoxService& boxes) {

@@ -43,6 +43,10 @@ void insertPictures(RunWindow& window, ApplicationProvider& provider,
                     platform::MessageBoxService& boxes, const platform::StopRequest& stop,
                     const pictureoptions::PictureOptions& options);
 
+// Why the window's options and list allow no run (the box the run shows then); empty when
+// they allow one.
+QString runRefusalText(RunWindow& window);
+
 // The box of a stopped run.
 QString stoppedRunText(int inserted, int total);
 

@@ -2,6 +2,8 @@
 
 #include "engine/AutomationError.h"
 #include "engine/SpreadsheetApplication.h"
+#include "engine/run/InsertRun.h"
+#include "engine/run/PictureSizing.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -75,12 +77,27 @@ void growTo(Range& range, double needed, double (Range::*get)(), void (Range::*s
         (range.*set)(2 * needed - got);
 }
 
+// The picture as the options want it shown, and its size as shown.
+layout::PictureSize shapePicture(Picture& picture, const QString& path,
+                                 const LayoutRunOptions& options) {
+    pictureoptions::PictureOptions wanted;
+    wanted.size = options.size;
+    wanted.upright = options.upright;
+    const pictureoptions::PreparedSize prepared = prepareInsertedPicture(picture, path, wanted);
+    applyPictureOptions(picture, prepared);
+    if (prepared.resized)
+        return {prepared.width, prepared.height};
+    return {picture.width(), picture.height()};
+}
+
 } // namespace
 
 LayoutRunResult layOutPictures(Sheet& sheet, const QStringList& paths,
                                const LayoutRunOptions& options,
                                const std::function<bool()>& yield) {
     LayoutRunResult result;
+    const ApplicationGrid grid(sheet);
+    layout::Cell start = options.request.start;
     std::vector<std::shared_ptr<Picture>> pictures;
     std::vector<layout::PictureSize> sizes;
     QStringList inserted;
@@ -94,15 +111,18 @@ LayoutRunResult layOutPictures(Sheet& sheet, const QStringList& paths,
             result.refused.append({path, error.description()});
             continue;
         }
-        sizes.push_back({picture->width(), picture->height()});
+        if (pictures.empty() && options.startAtActiveCell)
+            start = layout::cellAtCorner(grid, picture->left(), picture->top());
+        sizes.push_back(shapePicture(*picture, path, options));
         pictures.push_back(std::move(picture));
         inserted.append(path);
         ++result.inserted;
         if (yield && !yield())
             break;
     }
-    const layout::LayoutRequest& request = options.request;
-    const layout::LayoutPlan plan = layout::planLayout(request, sizes, ApplicationGrid(sheet));
+    layout::LayoutRequest request = options.request;
+    request.start = start;
+    const layout::LayoutPlan plan = layout::planLayout(request, sizes, grid);
     for (const auto& [row, height] : plan.rowHeights)
         growTo(*sheet.cells(row + 1, 1), height, &Range::rowHeight, &Range::setRowHeight);
     for (const auto& [column, width] : plan.columnWidths)
@@ -122,6 +142,60 @@ LayoutRunResult layOutPictures(Sheet& sheet, const QStringList& paths,
         }
         if (placed.caption)
             writeCaption(sheet, *placed.caption, inserted[qsizetype(i)], options.link, result);
+    }
+    return result;
+}
+
+namespace {
+
+// The names of the run's sheets in list order; tidy ones are numbered past the workbook's other
+// sheets and each other.
+QStringList sheetNames(SpreadsheetApplication& application, const QStringList& paths, bool tidy) {
+    QStringList names;
+    QStringList taken;
+    if (tidy) {
+        const auto sheets = application.sheets();
+        const QString active = application.activeSheet()->name();
+        for (int i = 1, count = sheets->count(); i <= count; ++i) {
+            const QString name = sheets->item(i)->name();
+            if (name != active)
+                taken.append(name);
+        }
+    }
+    for (const QString& path : paths) {
+        const QString file = fileNameOf(path);
+        names.append(tidy ? tidySheetName(file, taken) : sheetNameForFile(file));
+        taken.append(names.last());
+    }
+    return names;
+}
+
+} // namespace
+
+LayoutRunResult layOutSheetPerFile(SpreadsheetApplication& application, const QStringList& paths,
+                                   const LayoutRunOptions& options,
+                                   const std::function<bool()>& yield) {
+    LayoutRunResult result;
+    const QStringList names = sheetNames(application, paths, options.tidySheetNames);
+    for (qsizetype i = paths.size() - 1; i >= 0; --i) {
+        if (i != paths.size() - 1)
+            application.sheets()->add();
+        const auto sheet = application.activeSheet();
+        const LayoutRunResult one = layOutPictures(*sheet, {paths[i]}, options);
+        result.inserted += one.inserted;
+        result.refused += one.refused;
+        // Named with their sheet: the same cell may be taken on several sheets.
+        for (const QString& cell : one.occupied)
+            result.occupied.append(names[i] + QLatin1Char('!') + cell);
+        try {
+            sheet->setName(names[i]);
+        } catch (const AutomationError& error) {
+            if (error.applicationGone())
+                throw;
+            result.unnamed.append({names[i], error.description()});
+        }
+        if (yield && !yield())
+            break;
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/layout/PictureLayout.h"
+#include "pictureoptions/PictureOptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,12 +11,23 @@
 namespace tamblor::engine {
 
 class Sheet;
+class SpreadsheetApplication;
 
 // What a layout run asks beyond the placement itself.
 struct LayoutRunOptions {
     layout::LayoutRequest request;
     // Captions link to their picture's file.
     bool link = false;
+    // The first picture goes to the sheet's active cell, where the application inserts it; the
+    // request's start cell is not used.
+    bool startAtActiveCell = false;
+    // Each picture turned upright (by its EXIF orientation) and sized as these say before it is
+    // laid out: the layout goes by the pictures as shown.
+    pictureoptions::SizeOptions size;
+    bool upright = false;
+    // One sheet per file: the sheets in list order, named after the files without extension,
+    // a repeated name numbered; otherwise named as the plain run names them.
+    bool tidySheetNames = false;
 };
 
 struct LayoutRunResult {
@@ -24,6 +36,8 @@ struct LayoutRunResult {
     QList<std::pair<QString, QString>> refused;
     // Caption cells that held something and were left as they were ("C4"), in run order.
     QStringList occupied;
+    // One sheet per file: names the application refused, with its reason.
+    QList<std::pair<QString, QString>> unnamed;
 };
 
 // Inserts the pictures into the sheet and lays them out: positions, rows and columns grown to
@@ -33,6 +47,15 @@ struct LayoutRunResult {
 LayoutRunResult layOutPictures(Sheet& sheet, const QStringList& paths,
                                const LayoutRunOptions& options,
                                const std::function<bool()>& yield = {});
+
+// One sheet per file in the application's active workbook: its active sheet takes a picture, each
+// further picture a new sheet, each laid out as `options` say and named after its file. The
+// sheets come out in list order: as each new sheet goes before the active one, the pictures are
+// taken from the last to the first. `yield` runs after each picture and returns false to stop.
+// Throws AutomationError.
+LayoutRunResult layOutSheetPerFile(SpreadsheetApplication& application, const QStringList& paths,
+                                   const LayoutRunOptions& options,
+                                   const std::function<bool()>& yield = {});
 
 // The message that lists the caption cells left as they were; empty when there are none.
 QString occupiedCaptionsText(const QStringList& cells);

@@ -78,12 +78,47 @@ struct Layout {
     std::optional<xml::Tag> sheetData, sheetDataEnd;
     std::optional<xml::Tag> hyperlinks, hyperlinksEnd;
     std::optional<xml::Tag> firstAfterCols, firstAfterHyperlinks;
+    std::optional<xml::Tag> dimension;
     struct RowElement {
         int number;
         qsizetype begin, end;
     };
     std::vector<RowElement> rows;
+    // The sheet's own links, by the cell or range they are on.
+    struct LinkTag {
+        QByteArray ref;
+        qsizetype begin, end;
+    };
+    std::vector<LinkTag> links;
 };
+
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The value of a start tag's attribute, however the markup spaces it (a newline or a tab before
+// the name, spaces around "=", either quote).
+std::optional<std::string_view> attributeOf(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !isXmlSpace(tag[at - 1]))
+            continue;
+        size_t i = at + name.size();
+        while (i < tag.size() && isXmlSpace(tag[i]))
+            ++i;
+        if (i >= tag.size() || tag[i] != '=')
+            continue;
+        ++i;
+        while (i < tag.size() && isXmlSpace(tag[i]))
+            ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\''))
+            continue;
+        const size_t close = tag.find(tag[i], i + 1);
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        return tag.substr(i + 1, close - i - 1);
+    }
+    return std::nullopt;
+}
 
 Layout scan(const QByteArray& bytes) {
     Layout layout;
@@ -103,6 +138,8 @@ Layout scan(const QByteArray& bytes) {
                     end = tag;
                 }
             };
+            if (local == "dimension" && tag.start && !layout.dimension)
+                layout.dimension = tag;
             if (local == "cols")
                 mark(layout.cols, layout.colsEnd);
             else if (local == "sheetData")
@@ -117,14 +154,26 @@ Layout scan(const QByteArray& bytes) {
                 std::find(std::begin(kAfterHyperlinks), std::end(kAfterHyperlinks), local) !=
                     std::end(kAfterHyperlinks))
                 layout.firstAfterHyperlinks = tag;
+        } else if (tag.depth == 3 && local == "hyperlink" && layout.hyperlinks &&
+                   !layout.hyperlinksEnd) {
+            if (tag.start) {
+                const std::string_view text(bytes.constData() + tag.begin,
+                                            size_t(tag.end - tag.begin));
+                const auto ref = attributeOf(text, "ref");
+                layout.links.push_back(
+                    {ref ? QByteArray(ref->data(), qsizetype(ref->size())) : QByteArray(),
+                     tag.begin, tag.end});
+            } else if (!layout.links.empty()) {
+                layout.links.back().end = tag.end;
+            }
         } else if (tag.depth == 3 && local == "row" && layout.sheetData && !layout.sheetDataEnd) {
             if (tag.start) {
                 // A row without a number follows the one before it.
                 int number = lastRow + 1;
                 const std::string_view text(bytes.constData() + tag.begin,
                                             size_t(tag.end - tag.begin));
-                if (const size_t r = text.find(" r=\""); r != std::string_view::npos)
-                    number = std::atoi(text.data() + r + 4);
+                if (const auto given = attributeOf(text, "r"))
+                    number = std::atoi(std::string(*given).c_str());
                 lastRow = number;
                 open = Layout::RowElement{number, tag.begin, tag.end};
                 if (tag.empty) {
@@ -360,6 +409,15 @@ void addHyperlinks(const QByteArray& bytes, const Layout& layout,
         const qsizetype at = layout.root->begin + 1 + qsizetype(layout.root->name.size());
         splices.push_back({at, at, declaration});
     }
+    // A cell holds one link: the one it had before goes.
+    for (const Layout::LinkTag& existing : layout.links) {
+        for (const LinkElement& link : links) {
+            if (existing.ref.compare(link.cell, Qt::CaseInsensitive) == 0) {
+                splices.push_back({existing.begin, existing.end, QByteArray()});
+                break;
+            }
+        }
+    }
     if (layout.hyperlinks && !layout.hyperlinks->empty) {
         splices.push_back({layout.hyperlinksEnd->begin, layout.hyperlinksEnd->begin, elements});
         return;
@@ -372,6 +430,79 @@ void addHyperlinks(const QByteArray& bytes, const Layout& layout,
                                                          : layout.rootEnd->begin;
         splices.push_back({at, at, list});
     }
+}
+
+// A cell name's 0-based row and column ("$C$4": 3, 2); none when it names no cell.
+std::optional<std::pair<int, int>> cellOf(std::string_view name) {
+    size_t i = 0;
+    int column = 0, row = 0;
+    if (i < name.size() && name[i] == '$')
+        ++i;
+    const size_t letters = i;
+    for (; i < name.size() && name[i] >= 'A' && name[i] <= 'Z' && column <= 16384; ++i)
+        column = column * 26 + (name[i] - 'A' + 1);
+    if (i == letters)
+        return std::nullopt;
+    if (i < name.size() && name[i] == '$')
+        ++i;
+    const size_t digits = i;
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && row <= 1048576; ++i)
+        row = row * 10 + (name[i] - '0');
+    if (i == digits || i != name.size() || row == 0)
+        return std::nullopt;
+    return std::pair{row - 1, column - 1};
+}
+
+QByteArray nameOf(int row, int column) {
+    QByteArray letters;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(char('A' + (n - 1) % 26));
+    return letters + QByteArray::number(row + 1);
+}
+
+// The <dimension> grows to take in the cells given a value; one that cannot be read is left.
+void updateDimension(const QByteArray& bytes, const Layout& layout, const SheetModel& sheet,
+                     std::vector<Splice>& splices) {
+    if (!layout.dimension)
+        return;
+    const std::string_view tag(bytes.constData() + layout.dimension->begin,
+                               size_t(layout.dimension->end - layout.dimension->begin));
+    const auto ref = attributeOf(tag, "ref");
+    if (!ref)
+        return;
+    const size_t colon = ref->find(':');
+    const auto first = cellOf(ref->substr(0, colon));
+    const auto last = colon == std::string_view::npos ? first : cellOf(ref->substr(colon + 1));
+    if (!first || !last)
+        return;
+    int top = first->first, left = first->second, bottom = last->first, right = last->second;
+    // An empty sheet says "A1".
+    bool any = colon != std::string_view::npos || top != 0 || left != 0 ||
+               sheet.cells().find(0, 0) != nullptr;
+    bool grown = false;
+    for (const auto& [row, column] : sheet.edits().cells) {
+        if (!sheet.cells().find(row, column))
+            continue;
+        if (!any) {
+            top = bottom = row;
+            left = right = column;
+            any = grown = true;
+            continue;
+        }
+        if (row < top || row > bottom || column < left || column > right)
+            grown = true;
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+        left = std::min(left, column);
+        right = std::max(right, column);
+    }
+    if (!grown)
+        return;
+    QByteArray value = nameOf(top, left);
+    if (top != bottom || left != right)
+        value += ':' + nameOf(bottom, right);
+    const qsizetype at = ref->data() - bytes.constData();
+    splices.push_back({at, at + qsizetype(ref->size()), value});
 }
 
 bool isUtf16(const QByteArray& bytes) {
@@ -406,6 +537,7 @@ QByteArray apply(const QByteArray& original, const SheetModel& sheet,
     editColumns(bytes, layout, sheet, splices, partName);
     editRows(bytes, layout, sheet, splices, partName);
     addHyperlinks(bytes, layout, links, splices);
+    updateDimension(bytes, layout, sheet, splices);
     return applySplices(bytes, std::move(splices));
 }
 

@@ -76,6 +76,17 @@ private slots:
         QTest::newRow("a layout with a sheet per file is wrong")
             << QStringList{"insert", "-o", "x.xlsx", "--place", "sheets", "--cells", "a.png"}
             << Command::WrongUsage;
+        QTest::newRow("tidy sheet names with a sheet per file lay the sheets out")
+            << QStringList{"insert",        "-o",   "x.xlsx", "--place", "sheets",
+                           "--sheet-names", "TIDY", "a.png"}
+            << Command::Insert;
+        QTest::newRow("tidy sheet names without a sheet per file are wrong")
+            << QStringList{"insert", "-o", "x.xlsx", "--sheet-names", "tidy", "a.png"}
+            << Command::WrongUsage;
+        QTest::newRow("an unknown way of naming sheets is wrong")
+            << QStringList{"insert", "-o", "x.xlsx", "--place", "sheets", "--sheet-names=neat",
+                           "a.png"}
+            << Command::WrongUsage;
     }
     void readsTheCommand() {
         QFETCH(QStringList, arguments);
@@ -122,6 +133,22 @@ private slots:
         QCOMPARE(r.caption, tamblor::engine::layout::Caption::Below);
         QVERIFY(r.link);
         QVERIFY(r.laidOut());
+    }
+
+    void readsTheWayOfNamingSheets_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("tidy");
+        QTest::newRow("tidy") << "tidy" << true;
+        QTest::newRow("as-is") << "as-is" << false;
+    }
+    void readsTheWayOfNamingSheets() {
+        QFETCH(QString, value);
+        QFETCH(bool, tidy);
+        const CommandLine line = parseCommandLine(
+            {"insert", "-o", "out.xlsx", "--place", "sheets", "--sheet-names", value, "a.png"});
+        QCOMPARE(line.command, Command::Insert);
+        QCOMPARE(line.insert.tidySheetNames, tidy);
+        QCOMPARE(line.insert.laidOut(), tidy);
     }
 
     void readsThePictureOptions_data() {
@@ -412,7 +439,9 @@ private slots:
                                    "--no-upright",
                                    "--match",
                                    "--to",
-                                   "--from-row"})
+                                   "--from-row",
+                                   "--sheet-names",
+                                   "tidy|as-is"})
             QVERIFY2(help.contains(QLatin1String(option)), option);
         QVERIFY(versionText().startsWith(QStringLiteral("tamblor ")));
     }
@@ -434,13 +463,13 @@ private slots:
             return found;
         };
         const QSet<QString> inHelp = options(usageText());
-        QCOMPARE(inHelp.size(), 27);
+        QCOMPARE(inHelp.size(), 28);
         QCOMPARE(options(page.section(".SH OPTIONS", 1).section(".SH EXIT", 0, 0)), inHelp);
         for (const QString& option : inHelp) {
             if (option.startsWith("--") && option != "--version")
                 QVERIFY2(completing.contains(option), qPrintable(option));
         }
-        for (const char* value : {"stacked right below sheets", "none builtin calc"})
+        for (const char* value : {"stacked right below sheets", "none builtin calc", "tidy as-is"})
             QVERIFY2(completing.contains(value), value);
         const QString listed = tamblor::picturelist::imageFileExtensions().join(' ');
         QVERIFY2(page.simplified().contains(listed), qPrintable(listed));

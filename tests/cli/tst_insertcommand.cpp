@@ -86,6 +86,18 @@ private slots:
                            "{dir}/pics/a.png",
                            "{dir}/pics/sub/deeper/e.jpg"}
             << 0 << out << QStringList{"ejpg:1", "apng:1"} << "";
+        QTest::newRow("--sheet-names tidy: sheets in list order, a repeated name numbered")
+            << QStringList{"insert",
+                           "-o",
+                           out,
+                           "--place",
+                           "sheets",
+                           "--sheet-names",
+                           "tidy",
+                           "{dir}/pics/a.png",
+                           "{dir}/pics/sub/deeper/e.jpg",
+                           "{dir}/pics/a.png"}
+            << 0 << out << QStringList{"a:1", "e:1", "a (2):1"} << "inserted 3 pictures";
         QTest::newRow("--sheet names the new workbook's sheet")
             << QStringList{"insert", "-o", out, "--sheet", "Photos", "{dir}/pics/a.png"} << 0 << out
             << QStringList{"Photos:1"} << "";
@@ -349,6 +361,11 @@ private slots:
                 << QStringList{"--place", "below", "--cells", "--caption", "right", "--link"}
                 << application << int(layout::Below) << 0 << 0.0 << true
                 << int(engine::layout::Caption::Right);
+            QTest::addRow("%s: rows of two to the right, one per cell, each 40 points high",
+                          qPrintable(application))
+                << QStringList{"--place", "right",  "--wrap", "2",
+                               "--cells", "--size", "h40pt",  "--enlarge"}
+                << application << int(layout::Right) << 2 << 0.0 << true << 0;
         }
     }
 
@@ -377,8 +394,11 @@ private slots:
         request.gap = gap;
         request.cellPerPicture = cells;
         request.caption = engine::layout::Caption(caption);
-        engine::layOutPictures(*app->activeSheet(), pictures,
-                               {request, options.contains("--link")});
+        engine::LayoutRunOptions run{request, options.contains("--link")};
+        if (const qsizetype size = options.indexOf("--size"); size >= 0)
+            run.size = *pictureoptions::parseSizeText(options[size + 1], true);
+        run.upright = true;
+        engine::layOutPictures(*app->activeSheet(), pictures, run);
         app->activeWorkbook()->saveAs(path("direct.xlsx"));
 
         const QList<Placed> viaCli = placedInFile(path("out.xlsx"));
@@ -387,6 +407,10 @@ private slots:
         for (qsizetype i = 0; i < 3; ++i) {
             QCOMPARE(viaCli[i].left, direct[i].left);
             QCOMPARE(viaCli[i].top, direct[i].top);
+            QCOMPARE(viaCli[i].width, direct[i].width);
+            QCOMPARE(viaCli[i].height, direct[i].height);
+            if (options.contains("h40pt"))
+                QCOMPARE(viaCli[i].height, 40.0);
         }
         const auto out = zipEntries(path("out.xlsx"));
         const QByteArray sheet = out.value("xl/worksheets/sheet1.xml").bytes;

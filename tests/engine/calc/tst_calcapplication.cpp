@@ -2,7 +2,9 @@
 #include "engine/calc/CalcApplicationProvider.h"
 #include "engine/calc/CalcUnits.h"
 #include "engine/inprocess/InProcessApplicationProvider.h"
+#include "engine/run/LayoutRun.h"
 #include "sheets/package/XlsxStorage.h"
+#include "tests/OrientedPicture.h"
 #include "tests/engine/UsedRangeTable.h"
 #include "tests/engine/calc/CalcTestSupport.h"
 #include "tests/engine/calc/CompoundFileBytes.h"
@@ -164,6 +166,8 @@ private slots:
     void theUsedRangeSpansTheRowsThatHoldValues_data() { usedrange::addRows(); }
     void theUsedRangeSpansTheRowsThatHoldValues();
     void cellsAndPlacementsAgreeWithTheBuiltInApplication();
+    void layoutsOfSizedPicturesAgreeWithTheBuiltInApplication_data();
+    void layoutsOfSizedPicturesAgreeWithTheBuiltInApplication();
 
 private:
     std::shared_ptr<CalcDocument> activeDocument();
@@ -774,6 +778,97 @@ void TestCalcApplication::cellsAndPlacementsAgreeWithTheBuiltInApplication() {
     QCOMPARE(reopened->activeSheet()->range("D4")->value(), CellValue(QStringLiteral("at96.png")));
     QCOMPARE(reopened->activeSheet()->range("C2")->value(), CellValue(2.5));
     QCOMPARE(reopened->activeSheet()->pictures()->item(1)->placement(), Placement::MoveAndSize);
+}
+
+namespace {
+struct ShownBox {
+    double left, top, width, height;
+};
+} // namespace
+Q_DECLARE_METATYPE(LayoutRunOptions)
+Q_DECLARE_METATYPE(QList<ShownBox>)
+
+void TestCalcApplication::layoutsOfSizedPicturesAgreeWithTheBuiltInApplication_data() {
+    QTest::addColumn<LayoutRunOptions>("options");
+    // Each picture as shown; a cell name instead of a position: at that cell's corner.
+    QTest::addColumn<QList<ShownBox>>("expected");
+    QTest::addColumn<QStringList>("cells");
+    using tamblor::pictureoptions::Length;
+    using tamblor::pictureoptions::LengthUnit;
+    using tamblor::pictureoptions::SizeMode;
+    // The pictures: 30 x 22.5 points; stored 60 x 30 and turned a quarter by its EXIF
+    // orientation, 30 x 60 upright; 36 x 72.
+    LayoutRunOptions high;
+    high.request = {{0, 0}, layout::Flow::Right, 0, 6, false, layout::Caption::None};
+    high.size = {SizeMode::Height, Length{6, LengthUnit::Centimetre}, Length{40, LengthUnit::Point},
+                 true};
+    high.upright = true;
+    QTest::newRow("to the right with a gap of 6, each 40 points high, the photo upright")
+        << high
+        << QList<ShownBox>{{0, 0, 160.0 / 3, 40},
+                           {160.0 / 3 + 6, 0, 20, 40},
+                           {160.0 / 3 + 32, 0, 20, 40}}
+        << QStringList{};
+    LayoutRunOptions fit;
+    fit.request = {{0, 0}, layout::Flow::Below, 2, 0, false, layout::Caption::None};
+    fit.size = {SizeMode::Fit, Length{50, LengthUnit::Point}, Length{50, LengthUnit::Point}, false};
+    fit.upright = true;
+    QTest::newRow("below in columns of two inside 50 x 50, a smaller one kept")
+        << fit << QList<ShownBox>{{0, 0, 30, 22.5}, {0, 22.5, 25, 50}, {30, 0, 25, 50}}
+        << QStringList{};
+    LayoutRunOptions wide = fit;
+    wide.request = {{1, 1}, layout::Flow::Below, 0, 0, true, layout::Caption::Right};
+    wide.size = {SizeMode::Width, Length{40, LengthUnit::Point}, Length{4, LengthUnit::Centimetre},
+                 true};
+    QTest::newRow("one per cell below from B2, each 40 points wide, captions to the right")
+        << wide << QList<ShownBox>{{0, 0, 40, 30}, {0, 0, 40, 80}, {0, 0, 40, 80}}
+        << QStringList{QStringLiteral("B2"), QStringLiteral("B3"), QStringLiteral("B4")};
+}
+
+// The layout run on Calc and on the built-in application puts pictures sized and turned by the
+// options where their shown sizes say: the same places to the point, or each application's own
+// cell corner in one-per-cell mode.
+void TestCalcApplication::layoutsOfSizedPicturesAgreeWithTheBuiltInApplication() {
+    QFETCH(LayoutRunOptions, options);
+    QFETCH(QList<ShownBox>, expected);
+    QFETCH(QStringList, cells);
+    QFile turned(m_dir.filePath("turned.jpg"));
+    QVERIFY(turned.open(QIODevice::WriteOnly));
+    turned.write(orientedJpeg(6, 80, 40));
+    turned.close();
+    const QStringList paths{m_pictures[0].path, turned.fileName(), m_pictures[3].path};
+    tamblor::sheets::XlsxStorage storage;
+    inprocess::InProcessApplicationProvider builtinProvider(storage);
+    auto builtin = builtinProvider.create();
+    builtin->workbooks()->add();
+    for (SpreadsheetApplication* app : {m_app.get(), builtin.get()}) {
+        auto sheet = app->activeSheet();
+        const auto result = layOutPictures(*sheet, paths, options);
+        QCOMPARE(result.inserted, 3);
+        const QString which = app == builtin.get() ? "built-in" : "Calc";
+        for (int i = 0; i < 3; ++i) {
+            auto picture = sheet->pictures()->item(i + 1);
+            ShownBox want = expected[i];
+            if (!cells.isEmpty()) {
+                auto cell = sheet->range(cells[i]);
+                want.left = cell->left();
+                want.top = cell->top();
+                QVERIFY(cell->rowHeight() >= want.height - 0.05);
+            }
+            const double seen[] = {picture->left(), picture->top(), picture->width(),
+                                   picture->height()};
+            const double wanted[] = {want.left, want.top, want.width, want.height};
+            // Calc keeps shapes in hundredths of a millimetre (0.028 points); a turned picture's
+            // shown box comes from its frame's rounded corner and rounded size: two of them.
+            for (int k = 0; k < 4; ++k)
+                QVERIFY2(std::abs(seen[k] - wanted[k]) < 2 * 0.0284,
+                         qPrintable(QStringLiteral("%1, picture %2: %3 != %4")
+                                        .arg(which)
+                                        .arg(i + 1)
+                                        .arg(seen[k])
+                                        .arg(wanted[k])));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCalcApplication)

@@ -37,12 +37,36 @@ using Sizes = std::map<int, double>;
 } // namespace
 
 Q_DECLARE_METATYPE(LayoutRequest)
+Q_DECLARE_METATYPE(Cell)
 Q_DECLARE_METATYPE(std::vector<PictureSize>)
 
 class TestPictureLayout : public QObject {
     Q_OBJECT
 
 private slots:
+    // Where an application put a picture inserted at the active cell tells the cell, also when
+    // its sizes round a little off the sheet's.
+    void findsTheCellAtACorner_data() {
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<Cell>("cell");
+        QTest::newRow("the sheet's corner is A1") << 0.0 << 0.0 << Cell{0, 0};
+        QTest::newRow("C4 behind a 90-point column B and a 40-point row 2")
+            << 138.0 << 70.0 << Cell{3, 2};
+        QTest::newRow("a corner a rounding short of C4 is still C4")
+            << 137.75 << 69.8 << Cell{3, 2};
+        QTest::newRow("a point inside a cell is that cell") << 60.0 << 20.0 << Cell{1, 1};
+    }
+    void findsTheCellAtACorner() {
+        QFETCH(double, left);
+        QFETCH(double, top);
+        QFETCH(Cell, cell);
+        Grid grid;
+        grid.columns[1] = 90;
+        grid.rows[1] = 40;
+        QCOMPARE(cellAtCorner(grid, left, top), cell);
+    }
+
     void placesEachPicture_data() {
         QTest::addColumn<LayoutRequest>("request");
         QTest::addColumn<std::vector<PictureSize>>("pictures");

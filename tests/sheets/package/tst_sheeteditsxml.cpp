@@ -1,9 +1,9 @@
 // Saving cell values, row heights, column widths and hyperlinks set after a sheet was opened:
 // only the rows and elements that change are rewritten, the rest of the part stays as it was,
 // and the saved file reads back with the new values.
-#include "tests/sheets/package/CellsWorkbook.h"
 #include "sheets/model/SheetsApplication.h"
 #include "sheets/package/XlsxStorage.h"
+#include "tests/sheets/package/CellsWorkbook.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -126,6 +126,44 @@ private slots:
                      {2, 0, QStringLiteral("3")},
                      {3, 0, QStringLiteral("four")},
                      {9, 0, QStringLiteral("ten")}};
+        QTest::newRow("rows whose number follows a newline or a tab are found by that number")
+            << QByteArray("<sheetData><row\nr=\"2\"><c r=\"A2\"><v>1</v></c></row><row\tr = '5'>"
+                          "<c r=\"A5\"><v>5</v></c></row></sheetData>")
+            << QList<Change>{{Edit::Text, 1, 1, QStringLiteral("two")},
+                             {Edit::Text, 4, 1, QStringLiteral("five")}}
+            << QList<QByteArray>{"<c r=\"A2\"><v>1</v></c><c r=\"B2\" t=\"inlineStr\"><is><t>two"
+                                 "</t></is></c></row>",
+                                 "<c r=\"A5\"><v>5</v></c><c r=\"B5\" t=\"inlineStr\"><is><t>"
+                                 "five</t></is></c></row></sheetData>"}
+            << QList<QByteArray>{}
+            << Shown{{1, 0, QStringLiteral("1")},
+                     {1, 1, QStringLiteral("two")},
+                     {4, 0, QStringLiteral("5")},
+                     {4, 1, QStringLiteral("five")}};
+        QTest::newRow("a link on a cell that had one replaces it, the other links stay")
+            << QByteArray("<sheetData/><hyperlinks><hyperlink ref=\"A1\" location=\"Sheet1!C3\"/>"
+                          "<hyperlink ref=\"B5\" location=\"Sheet1!A1\" display=\"old\"/>"
+                          "</hyperlinks>")
+            << QList<Change>{{Edit::Link, 4, 1, QStringLiteral("file:///pictures/b.jpg")}}
+            << QList<QByteArray>{"<hyperlinks><hyperlink ref=\"A1\" location=\"Sheet1!C3\"/>"
+                                 "<hyperlink ref=\"B5\" r:id=\"rId1\"/></hyperlinks>"}
+            << QList<QByteArray>{} << Shown{{4, 1, QStringLiteral("caption")}};
+        QTest::newRow("the dimension grows to take in a new value")
+            << QByteArray("<dimension ref=\"A1:B2\"/><sheetData><row r=\"2\"><c r=\"B2\"><v>1</v>"
+                          "</c></row></sheetData>")
+            << QList<Change>{{Edit::Text, 4, 4, QStringLiteral("far")}}
+            << QList<QByteArray>{"<dimension ref=\"A1:E5\"/>"} << QList<QByteArray>{}
+            << Shown{{4, 4, QStringLiteral("far")}};
+        QTest::newRow("an empty sheet's dimension becomes the one cell given a value")
+            << QByteArray("<dimension ref=\"A1\"/><sheetData/>")
+            << QList<Change>{{Edit::Text, 3, 2, QStringLiteral("only")}}
+            << QList<QByteArray>{"<dimension ref=\"C4\"/>"} << QList<QByteArray>{}
+            << Shown{{3, 2, QStringLiteral("only")}};
+        QTest::newRow("a dimension that holds the new value already stays")
+            << QByteArray("<dimension ref=\"$A$1:$D$9\"/><sheetData/>")
+            << QList<Change>{{Edit::Text, 3, 2, QStringLiteral("inside")}}
+            << QList<QByteArray>{"<dimension ref=\"$A$1:$D$9\"/>"} << QList<QByteArray>{}
+            << Shown{{3, 2, QStringLiteral("inside")}};
         QTest::newRow("a row height is set on the row keeping its other attributes")
             << QByteArray("<sheetData><row r=\"2\" s=\"4\" customFormat=\"1\"><c r=\"A2\">"
                           "<v>1</v></c></row></sheetData>")
