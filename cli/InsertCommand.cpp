@@ -247,11 +247,14 @@ private:
         try {
             const auto app = observed.create();
             app->setDisplayAlerts(false);
-            app->workbooks()->open(m_request.into);
+            const auto book = app->workbooks()->open(m_request.into);
             result = engine::matchPicturesToNames(*matchSheet(*app), pictures, request,
                                                   m_request.pictureOptions);
-            if (m_request.application != ApplicationChoice::None)
+            if (m_request.application != ApplicationChoice::None) {
                 app->setVisible(true);
+                // The workbook stays open for the user: its window comes to the front.
+                book->activate();
+            }
         } catch (const AutomationError& error) {
             if (m_wrongSheet)
                 return fail(ExitStatus::WrongUsage, error.description());

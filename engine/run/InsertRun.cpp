@@ -34,6 +34,16 @@ QString stoppedRunText(int inserted, int total) {
     return QStringLiteral("Stopped: %1 of %2 pictures inserted.").arg(inserted).arg(total);
 }
 
+void bringWorkbookToFront(const std::shared_ptr<Workbook>& book) {
+    if (!book)
+        return;
+    try {
+        book->activate();
+    } catch (const AutomationError&) {
+        // Closed by the user, or its application gone: nothing to show.
+    }
+}
+
 bool ordinaryFileExists(const QString& path) {
     struct stat info {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace tamblor::platform {
 class MessageBoxService;
@@ -15,6 +16,7 @@ namespace tamblor::engine {
 
 class ApplicationProvider;
 class RunWindow;
+class Workbook;
 
 // The file name of a path: the text after its last "/".
 QString fileNameOf(const QString& path);
@@ -49,5 +51,9 @@ QString runRefusalText(RunWindow& window);
 
 // The box of a stopped run.
 QString stoppedRunText(int inserted, int total);
+
+// After a run's last box: the workbook it made or opened comes to the front. Nothing when the
+// run made none; a workbook or application gone by then is left as it is.
+void bringWorkbookToFront(const std::shared_ptr<Workbook>& book);
 
 } // namespace tamblor::engine

@@ -57,6 +57,7 @@ public:
             m_boxes.ok(kRunFailed.arg(failure));
         else
             report();
+        bringWorkbookToFront(m_book);
     }
 
 private:
@@ -68,10 +69,11 @@ private:
         if (m_w.intoTargetFile()) {
             m_app = OpenWorkbookInNewExcel(m_provider, m_w.targetText());
             m_app->setDisplayAlerts(false);
+            m_book = m_app->activeWorkbook();
         } else {
             m_app = m_provider.create();
             m_app->setDisplayAlerts(false);
-            m_app->workbooks()->add();
+            m_book = m_app->workbooks()->add();
         }
         showProgress(0);
         int done = 0;
@@ -127,6 +129,7 @@ private:
     const platform::StopRequest& m_stop;
     const pictureoptions::PictureOptions& m_options;
     QStringList m_paths;
+    std::shared_ptr<Workbook> m_book;
     bool m_perFile = false;
     std::shared_ptr<SpreadsheetApplication> m_app;
     LayoutRunResult m_result;

@@ -73,9 +73,11 @@ void matchPicturesInTargetFile(RunWindow& window, ApplicationProvider& provider,
         paths.append(window.entryText(i));
     window.setBusy(true);
     QString report;
+    std::shared_ptr<Workbook> book;
     try {
         const auto app = OpenWorkbookInNewExcel(provider, window.targetText());
         app->setDisplayAlerts(false);
+        book = app->activeWorkbook();
         int total = 0;
         const auto result =
             matchPicturesToNames(*chosenSheet(*app, options.sheet), paths, *request, pictureOptions,
@@ -98,6 +100,7 @@ void matchPicturesInTargetFile(RunWindow& window, ApplicationProvider& provider,
     window.setProgressValue(0);
     window.setProgressText(QStringLiteral("Progress Bar"));
     boxes.ok(report);
+    bringWorkbookToFront(book);
 }
 
 } // namespace tamblor::engine

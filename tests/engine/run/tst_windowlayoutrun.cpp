@@ -355,6 +355,24 @@ wb.save(sys.argv[1])
         QCOMPARE(pictures->item(2)->placement(), engine::Placement::MoveAndSize);
         QCOMPARE(m_window->busyChanges, (QList<bool>{true, false}));
     }
+
+    // Another workbook came up during the run: once the box is answered, the run's workbook is
+    // the one in front.
+    void theRunsWorkbookComesToTheFrontAtItsEnd() {
+        m_window->option1 = true;
+        m_window->entries = mixed();
+        int yields = 0;
+        m_window->onYield = [&] {
+            if (++yields == 1)
+                runApplication()->workbooks()->add();
+        };
+        PictureOptions options;
+        options.layout.cellPerPicture = true;
+        run(options);
+        QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Done.")});
+        QCOMPARE(runApplication()->workbooks()->count(), 2);
+        QCOMPARE(runApplication()->activeSheet()->pictures()->count(), 3);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWindowLayoutRun)
