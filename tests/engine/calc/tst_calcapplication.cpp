@@ -5,8 +5,8 @@
 #include "sheets/package/XlsxStorage.h"
 #include "tests/engine/UsedRangeTable.h"
 #include "tests/engine/calc/CalcTestSupport.h"
-#include "tests/engine/calc/CompoundFileBytes.h"
 #include "tests/sheets/SavedWorkbook.h"
+#include "tests/sheets/package/CompoundFileBytes.h"
 #include "tests/sheets/package/ZipEntries.h"
 
 #include <QFileInfo>
@@ -21,6 +21,7 @@
 using namespace tamblor::engine;
 using namespace tamblor::engine::calc;
 using namespace calctest;
+using namespace compoundtest;
 
 namespace {
 
