@@ -293,7 +293,7 @@ private:
             m_startSheet = book->activeSheet();
             m_picturesBefore = m_startSheet->pictureCount();
         } catch (const sheets::ModelError& error) {
-            throw AutomationError(error.description());
+            throw AutomationError(error.description(), error.kind());
         }
     }
 

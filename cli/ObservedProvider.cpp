@@ -1,6 +1,7 @@
 #include "cli/ObservedProvider.h"
 
 #include "engine/AutomationError.h"
+#include "engine/ForwardingApplication.h"
 
 namespace tamblor::cli {
 
@@ -15,10 +16,10 @@ struct Observer {
     SpreadsheetApplication* application = nullptr;
 };
 
-class ObservedPictures final : public Pictures {
+class ObservedPictures final : public ForwardingPictures {
 public:
     ObservedPictures(std::shared_ptr<Pictures> inner, std::shared_ptr<Observer> observer)
-        : m_inner(std::move(inner)), m_observer(std::move(observer)) {}
+        : ForwardingPictures(std::move(inner)), m_observer(std::move(observer)) {}
     std::shared_ptr<Picture> insert(const QString& path) override {
         try {
             return m_inner->insert(path);
@@ -27,63 +28,22 @@ public:
             throw;
         }
     }
-    int count() override { return m_inner->count(); }
-    std::shared_ptr<Picture> item(int index) override { return m_inner->item(index); }
 
 private:
-    std::shared_ptr<Pictures> m_inner;
     std::shared_ptr<Observer> m_observer;
 };
 
-class ObservedSheet final : public Sheet {
+class ObservedWorkbooks final : public ForwardingWorkbooks {
 public:
-    ObservedSheet(std::shared_ptr<Sheet> inner, std::shared_ptr<Observer> observer)
-        : m_inner(std::move(inner)), m_observer(std::move(observer)) {}
-    QString name() override { return m_inner->name(); }
-    void setName(const QString& name) override { m_inner->setName(name); }
-    std::shared_ptr<Pictures> pictures() override {
-        return std::make_shared<ObservedPictures>(m_inner->pictures(), m_observer);
+    ObservedWorkbooks(std::shared_ptr<Workbooks> inner, std::shared_ptr<ForwardingHooks> hooks,
+                      std::shared_ptr<Observer> observer)
+        : ForwardingWorkbooks(std::move(inner), std::move(hooks)), m_observer(std::move(observer)) {
     }
-    void remove() override { m_inner->remove(); }
-    std::shared_ptr<UsedRange> usedRange() override { return m_inner->usedRange(); }
-    std::shared_ptr<Range> range(const QString& reference) override {
-        return m_inner->range(reference);
-    }
-    std::shared_ptr<Range> cells(int row, int column) override {
-        return m_inner->cells(row, column);
-    }
-    std::shared_ptr<Hyperlinks> hyperlinks() override { return m_inner->hyperlinks(); }
-
-private:
-    std::shared_ptr<Sheet> m_inner;
-    std::shared_ptr<Observer> m_observer;
-};
-
-class ObservedWorkbook final : public Workbook {
-public:
-    ObservedWorkbook(std::shared_ptr<Workbook> inner, std::shared_ptr<Observer> observer)
-        : m_inner(std::move(inner)), m_observer(std::move(observer)) {}
-    std::shared_ptr<Sheet> activeSheet() override {
-        return std::make_shared<ObservedSheet>(m_inner->activeSheet(), m_observer);
-    }
-    std::shared_ptr<Sheets> sheets() override { return m_inner->sheets(); }
-    void saveAs(const QString& path) override { m_inner->saveAs(path); }
-    void activate() override { m_inner->activate(); }
-
-private:
-    std::shared_ptr<Workbook> m_inner;
-    std::shared_ptr<Observer> m_observer;
-};
-
-class ObservedWorkbooks final : public Workbooks {
-public:
-    ObservedWorkbooks(std::shared_ptr<Workbooks> inner, std::shared_ptr<Observer> observer)
-        : m_inner(std::move(inner)), m_observer(std::move(observer)) {}
     std::shared_ptr<Workbook> add() override {
-        return noted([&] { return ready(m_inner->add()); });
+        return noted([&] { return ready(ForwardingWorkbooks::add()); });
     }
     std::shared_ptr<Workbook> open(const QString& path) override {
-        return noted([&] { return ready(m_inner->open(path)); });
+        return noted([&] { return ready(ForwardingWorkbooks::open(path)); });
     }
 
 private:
@@ -101,37 +61,35 @@ private:
     std::shared_ptr<Workbook> ready(std::shared_ptr<Workbook> workbook) {
         if (m_observer->hooks.ready && m_observer->application)
             m_observer->hooks.ready(*m_observer->application);
-        return std::make_shared<ObservedWorkbook>(std::move(workbook), m_observer);
+        return workbook;
     }
 
-    std::shared_ptr<Workbooks> m_inner;
     std::shared_ptr<Observer> m_observer;
 };
 
-class ObservedApplication final : public SpreadsheetApplication {
+class ObservedHooks final : public ForwardingHooks {
 public:
-    ObservedApplication(std::shared_ptr<SpreadsheetApplication> inner,
-                        std::shared_ptr<Observer> observer)
-        : m_inner(std::move(inner)), m_observer(std::move(observer)) {}
-    QString name() override { return m_inner->name(); }
-    void setDisplayAlerts(bool on) override { m_inner->setDisplayAlerts(on); }
-    void setVisible(bool on) override { m_inner->setVisible(on); }
-    std::shared_ptr<Workbooks> workbooks() override {
-        return std::make_shared<ObservedWorkbooks>(m_inner->workbooks(), m_observer);
+    explicit ObservedHooks(std::shared_ptr<Observer> observer) : m_observer(std::move(observer)) {}
+    std::shared_ptr<Workbooks> workbooks(std::shared_ptr<Workbooks> inner) override {
+        return inner ? std::make_shared<ObservedWorkbooks>(std::move(inner), shared_from_this(),
+                                                           m_observer)
+                     : nullptr;
     }
-    std::shared_ptr<Workbook> activeWorkbook() override {
-        const auto book = m_inner->activeWorkbook();
-        return book ? std::make_shared<ObservedWorkbook>(book, m_observer) : nullptr;
+    std::shared_ptr<Pictures> pictures(std::shared_ptr<Pictures> inner) override {
+        return inner ? std::make_shared<ObservedPictures>(std::move(inner), m_observer) : nullptr;
     }
-    std::shared_ptr<Sheet> activeSheet() override {
-        return std::make_shared<ObservedSheet>(m_inner->activeSheet(), m_observer);
-    }
-    std::shared_ptr<Sheets> sheets() override { return m_inner->sheets(); }
-    std::shared_ptr<Selection> selection() override { return m_inner->selection(); }
 
 private:
-    std::shared_ptr<SpreadsheetApplication> m_inner;
     std::shared_ptr<Observer> m_observer;
+};
+
+// A refused picture must fail at its own insert, where the record notes it: deferred calls
+// would report it from a later call, so they are not passed on.
+class ObservedApplication final : public ForwardingApplication {
+public:
+    using ForwardingApplication::ForwardingApplication;
+    void deferCalls() override {}
+    void settle() override {}
 };
 
 } // namespace
@@ -150,7 +108,8 @@ std::shared_ptr<SpreadsheetApplication> ObservedProvider::create() {
             m_hooks.failed();
         throw;
     }
-    auto application = std::make_shared<ObservedApplication>(std::move(created), observer);
+    auto application = std::make_shared<ObservedApplication>(
+        std::move(created), std::make_shared<ObservedHooks>(observer));
     observer->application = application.get();
     m_record.application = application;
     return application;

@@ -103,7 +103,8 @@ quint32 SocketChannel::enqueue(dispatch::ObjectHandle target, dispatch::Member m
         protocol::wire::appendRequest(request, target, protocol::memberName(member), kind,
                                       arguments.begin(), int(arguments.size()), flags);
     } catch (const protocol::Fault& fault) {
-        throw AutomationError(fault.description()); // nothing was sent: the connection stays
+        throw AutomationError(fault.description(),
+                              fault.kind()); // nothing was sent: the connection stays
     }
     // The greeting goes with the first call: its answer comes first, and costs no round trip.
     if (m_greetingDue) {

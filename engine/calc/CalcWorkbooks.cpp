@@ -2,8 +2,8 @@
 
 #include "engine/calc/CalcApplication.h"
 #include "engine/calc/CalcWorkbook.h"
-#include "engine/calc/EncryptedPackage.h"
 #include "engine/calc/LockFile.h"
+#include "sheets/package/CompoundFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +77,7 @@ std::shared_ptr<Workbook> CalcWorkbooks::open(const QString& path) {
         if (!QFileInfo(path).isFile())
             throw AutomationError(QStringLiteral("The file \"%1\" could not be found.").arg(path));
         // LibreOffice would only say that type detection was aborted.
-        if (isEncryptedPackage(path))
+        if (sheets::compoundfile::isEncryptedPackage(path))
             throw AutomationError(QStringLiteral("The workbook \"%1\" is protected by a password "
                                                  "and cannot be opened by this program.")
                                       .arg(QFileInfo(path).fileName()));

@@ -33,6 +33,7 @@ public:
             return m_instance->dispatcher.invoke(target, sheets::protocol::memberName(member), kind,
                                                  QList<dispatch::Value>(arguments));
         } catch (const sheets::protocol::Fault& fault) {
+            // Refused, as over the socket, whose answer carries the text alone.
             throw AutomationError(fault.description());
         }
     }
@@ -63,7 +64,7 @@ std::shared_ptr<SpreadsheetApplication> InProcessApplicationProvider::create() {
     try {
         instance = std::make_shared<Instance>(m_storage, std::make_shared<sheets::ImageStore>());
     } catch (const sheets::ModelError& error) {
-        throw AutomationError(error.description());
+        throw AutomationError(error.description(), error.kind());
     }
     // Once visible, the instance belongs to its user and outlives the caller's reference.
     std::weak_ptr<Registry> registry = m_registry;

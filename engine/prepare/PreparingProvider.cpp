@@ -1,5 +1,6 @@
 #include "engine/prepare/PreparingProvider.h"
 
+#include "engine/ForwardingApplication.h"
 #include "pictureprep/PreparationQueue.h"
 
 #include <QTemporaryDir>
@@ -25,10 +26,10 @@ struct Preparation {
 
 namespace {
 
-class PreparingPictures final : public Pictures {
+class PreparingPictures final : public ForwardingPictures {
 public:
     PreparingPictures(std::shared_ptr<Pictures> inner, std::shared_ptr<Preparation> preparation)
-        : m_inner(std::move(inner)), m_preparation(std::move(preparation)) {}
+        : ForwardingPictures(std::move(inner)), m_preparation(std::move(preparation)) {}
     // A copy is shown at the original's size: not every application reads the resolution the
     // copy carries for it (LibreOffice ignores its Exif block). The copy's whole pixels are not
     // quite in the original's ratio, so a locked ratio would move the first side set when the
@@ -47,121 +48,23 @@ public:
         }
         return picture;
     }
-    int count() override { return m_inner->count(); }
-    std::shared_ptr<Picture> item(int index) override { return m_inner->item(index); }
 
 private:
-    std::shared_ptr<Pictures> m_inner;
     std::shared_ptr<Preparation> m_preparation;
 };
 
-class PreparingSheet final : public Sheet {
+// Every sheet's pictures insert the prepared files; every other call goes through unchanged, so
+// the inner application may defer them as it would.
+class PreparingHooks final : public ForwardingHooks {
 public:
-    PreparingSheet(std::shared_ptr<Sheet> inner, std::shared_ptr<Preparation> preparation)
-        : m_inner(std::move(inner)), m_preparation(std::move(preparation)) {}
-    QString name() override { return m_inner->name(); }
-    void setName(const QString& name) override { m_inner->setName(name); }
-    std::shared_ptr<Pictures> pictures() override {
-        return std::make_shared<PreparingPictures>(m_inner->pictures(), m_preparation);
-    }
-    void remove() override { m_inner->remove(); }
-    std::shared_ptr<UsedRange> usedRange() override { return m_inner->usedRange(); }
-    std::shared_ptr<Range> range(const QString& reference) override {
-        return m_inner->range(reference);
-    }
-    std::shared_ptr<Range> cells(int row, int column) override {
-        return m_inner->cells(row, column);
-    }
-    std::shared_ptr<Hyperlinks> hyperlinks() override { return m_inner->hyperlinks(); }
-
-private:
-    std::shared_ptr<Sheet> m_inner;
-    std::shared_ptr<Preparation> m_preparation;
-};
-
-std::shared_ptr<Sheet> wrap(std::shared_ptr<Sheet> sheet, const std::shared_ptr<Preparation>& p) {
-    return sheet ? std::make_shared<PreparingSheet>(std::move(sheet), p) : nullptr;
-}
-
-class PreparingSheets final : public Sheets {
-public:
-    PreparingSheets(std::shared_ptr<Sheets> inner, std::shared_ptr<Preparation> preparation)
-        : m_inner(std::move(inner)), m_preparation(std::move(preparation)) {}
-    std::shared_ptr<Sheet> add() override { return wrap(m_inner->add(), m_preparation); }
-    int count() override { return m_inner->count(); }
-    std::shared_ptr<Sheet> item(int index) override {
-        return wrap(m_inner->item(index), m_preparation);
+    explicit PreparingHooks(std::shared_ptr<Preparation> preparation)
+        : m_preparation(std::move(preparation)) {}
+    std::shared_ptr<Pictures> pictures(std::shared_ptr<Pictures> inner) override {
+        return inner ? std::make_shared<PreparingPictures>(std::move(inner), m_preparation)
+                     : nullptr;
     }
 
 private:
-    std::shared_ptr<Sheets> m_inner;
-    std::shared_ptr<Preparation> m_preparation;
-};
-
-class PreparingWorkbook final : public Workbook {
-public:
-    PreparingWorkbook(std::shared_ptr<Workbook> inner, std::shared_ptr<Preparation> preparation)
-        : m_inner(std::move(inner)), m_preparation(std::move(preparation)) {}
-    std::shared_ptr<Sheet> activeSheet() override {
-        return wrap(m_inner->activeSheet(), m_preparation);
-    }
-    std::shared_ptr<Sheets> sheets() override {
-        return std::make_shared<PreparingSheets>(m_inner->sheets(), m_preparation);
-    }
-    void saveAs(const QString& path) override { m_inner->saveAs(path); }
-    void activate() override { m_inner->activate(); }
-
-private:
-    std::shared_ptr<Workbook> m_inner;
-    std::shared_ptr<Preparation> m_preparation;
-};
-
-std::shared_ptr<Workbook> wrap(std::shared_ptr<Workbook> book,
-                               const std::shared_ptr<Preparation>& p) {
-    return book ? std::make_shared<PreparingWorkbook>(std::move(book), p) : nullptr;
-}
-
-class PreparingWorkbooks final : public Workbooks {
-public:
-    PreparingWorkbooks(std::shared_ptr<Workbooks> inner, std::shared_ptr<Preparation> preparation)
-        : m_inner(std::move(inner)), m_preparation(std::move(preparation)) {}
-    std::shared_ptr<Workbook> add() override { return wrap(m_inner->add(), m_preparation); }
-    std::shared_ptr<Workbook> open(const QString& path) override {
-        return wrap(m_inner->open(path), m_preparation);
-    }
-
-private:
-    std::shared_ptr<Workbooks> m_inner;
-    std::shared_ptr<Preparation> m_preparation;
-};
-
-class PreparingApplication final : public SpreadsheetApplication {
-public:
-    PreparingApplication(std::shared_ptr<SpreadsheetApplication> inner,
-                         std::shared_ptr<Preparation> preparation)
-        : m_inner(std::move(inner)), m_preparation(std::move(preparation)) {}
-    QString name() override { return m_inner->name(); }
-    void setDisplayAlerts(bool on) override { m_inner->setDisplayAlerts(on); }
-    void setVisible(bool on) override { m_inner->setVisible(on); }
-    std::shared_ptr<Workbooks> workbooks() override {
-        return std::make_shared<PreparingWorkbooks>(m_inner->workbooks(), m_preparation);
-    }
-    std::shared_ptr<Workbook> activeWorkbook() override {
-        return wrap(m_inner->activeWorkbook(), m_preparation);
-    }
-    std::shared_ptr<Sheet> activeSheet() override {
-        return wrap(m_inner->activeSheet(), m_preparation);
-    }
-    std::shared_ptr<Sheets> sheets() override {
-        return std::make_shared<PreparingSheets>(m_inner->sheets(), m_preparation);
-    }
-    std::shared_ptr<Selection> selection() override { return m_inner->selection(); }
-    // Every call goes through unchanged, so the inner application may defer them as it would.
-    void deferCalls() override { m_inner->deferCalls(); }
-    void settle() override { m_inner->settle(); }
-
-private:
-    std::shared_ptr<SpreadsheetApplication> m_inner;
     std::shared_ptr<Preparation> m_preparation;
 };
 
@@ -193,11 +96,13 @@ PreparingProvider::~PreparingProvider() {
 }
 
 std::shared_ptr<SpreadsheetApplication> PreparingProvider::create() {
-    return std::make_shared<PreparingApplication>(m_inner.create(), m_preparation);
+    return std::make_shared<ForwardingApplication>(m_inner.create(),
+                                                   std::make_shared<PreparingHooks>(m_preparation));
 }
 
 std::shared_ptr<SpreadsheetApplication> PreparingProvider::attach() {
-    return std::make_shared<PreparingApplication>(m_inner.attach(), m_preparation);
+    return std::make_shared<ForwardingApplication>(m_inner.attach(),
+                                                   std::make_shared<PreparingHooks>(m_preparation));
 }
 
 } // namespace tamblor::engine

@@ -178,7 +178,7 @@ Value MemberCallServer::invoke(ObjectHandle target, std::string_view member, Cal
             return hyperlinks(call, std::static_pointer_cast<SheetModel>(entry.object));
         }
     } catch (const ModelError& error) {
-        throw Fault(error.description());
+        throw Fault(error.kind(), error.description());
     }
     noSuchMember(original);
 }

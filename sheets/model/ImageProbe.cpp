@@ -21,12 +21,14 @@ constexpr qint64 kGzipHeadBytes = 64 * 1024;
 
 [[noreturn]] void noImageData(const char* format) {
     throw ModelError(QStringLiteral("The %1 picture holds no image data, so it cannot be shown.")
-                         .arg(QLatin1String(format)));
+                         .arg(QLatin1String(format)),
+                     ErrorKind::NotAPicture);
 }
 
 [[noreturn]] void damaged(const char* format) {
     throw ModelError(
-        QStringLiteral("The %1 picture's header is damaged.").arg(QLatin1String(format)));
+        QStringLiteral("The %1 picture's header is damaged.").arg(QLatin1String(format)),
+        ErrorKind::NotAPicture);
 }
 
 // Bounds-checked reads of little- and big-endian numbers through a ByteReader.
@@ -82,7 +84,8 @@ ImageInfo finish(ImageFormat format, const char* name, std::int64_t width, std::
             QStringLiteral("The %1 picture has no size (its header says %2 x %3 pixels).")
                 .arg(QLatin1String(name))
                 .arg(width)
-                .arg(height));
+                .arg(height),
+            ErrorKind::NotAPicture);
     if (width > INT32_MAX || height > INT32_MAX)
         damaged(name);
     ImageInfo info;
@@ -245,7 +248,8 @@ ImageInfo probeJpeg(const Bytes& b, ProbeDepth depth) {
     }
     if (frame)
         noImageData("JPEG");
-    throw ModelError(QStringLiteral("The JPEG picture's header is damaged: it has no frame size."));
+    throw ModelError(QStringLiteral("The JPEG picture's header is damaged: it has no frame size."),
+                     ErrorKind::NotAPicture);
 }
 
 ImageInfo probeBmp(const Bytes& b, ProbeDepth depth) {
@@ -310,7 +314,8 @@ ImageInfo probeTiff(const Bytes& b, ProbeDepth depth) {
 ImageInfo metafile(ImageFormat format, const char* name, double widthInches, double heightInches) {
     if (!(widthInches > 0) || !(heightInches > 0))
         throw ModelError(
-            QStringLiteral("The %1 picture has no size in its header.").arg(QLatin1String(name)));
+            QStringLiteral("The %1 picture has no size in its header.").arg(QLatin1String(name)),
+            ErrorKind::NotAPicture);
     auto pixels = [](double inches) {
         return std::int64_t(std::llround(inches * units::kDefaultDpi));
     };
@@ -393,7 +398,8 @@ ImageInfo probePlain(Bytes& b, ProbeDepth depth) {
     if (starts("\x01\0\0\0", 4) && b.size() >= 88 && b.le32(40) == 0x464D4520) // " EMF"
         return b.setFormat("EMF"), probeEmf(b);
     throw ModelError(QStringLiteral("The file is not a picture in a format that a workbook can "
-                                    "hold (PNG, JPEG, GIF, BMP, TIFF, EMF or WMF)."));
+                                    "hold (PNG, JPEG, GIF, BMP, TIFF, EMF or WMF)."),
+                     ErrorKind::NotAPicture);
 }
 
 } // namespace
@@ -408,7 +414,8 @@ ImageInfo probeImage(const ByteReader& read, qint64 size, ProbeDepth depth) {
         QByteArray inner = inflateHead(bytes);
         if (isGzip(inner))
             throw ModelError(QStringLiteral("The compressed picture holds another compressed file, "
-                                            "not a picture."));
+                                            "not a picture."),
+                             ErrorKind::NotAPicture);
         // Only the inflated head is at hand: the metafiles inside carry no separate image data.
         return probeImage(inner, ProbeDepth::Header);
     }

@@ -183,7 +183,8 @@ void inflateInto(int from, Intake& intake) {
     ImageSpool& spool = intake.spool;
     z_stream stream{};
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        throw ModelError(QStringLiteral("The compressed picture could not be expanded."));
+        throw ModelError(QStringLiteral("The compressed picture could not be expanded."),
+                         ErrorKind::NotAPicture);
     std::vector<char> in(kCopyChunk), out(kCopyChunk);
     qint64 start = spool.end;
     int result = Z_OK;
@@ -201,20 +202,23 @@ void inflateInto(int from, Intake& intake) {
             result = inflate(&stream, Z_NO_FLUSH);
             if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) {
                 inflateEnd(&stream);
-                throw ModelError(QStringLiteral("The compressed picture is damaged."));
+                throw ModelError(QStringLiteral("The compressed picture is damaged."),
+                                 ErrorKind::NotAPicture);
             }
             const qint64 produced = qint64(out.size() - stream.avail_out);
             intake.keepHead(out.data(), produced);
             intake.store(out.data(), produced);
             if (spool.end - start > kMaxInflatedSize) {
                 inflateEnd(&stream);
-                throw ModelError(QStringLiteral("The compressed picture expands beyond 1 GB."));
+                throw ModelError(QStringLiteral("The compressed picture expands beyond 1 GB."),
+                                 ErrorKind::NotAPicture);
             }
         }
     }
     inflateEnd(&stream);
     if (result != Z_STREAM_END)
-        throw ModelError(QStringLiteral("The compressed picture is damaged: it ends too early."));
+        throw ModelError(QStringLiteral("The compressed picture is damaged: it ends too early."),
+                         ErrorKind::NotAPicture);
 }
 
 } // namespace
@@ -261,7 +265,7 @@ std::shared_ptr<const CapturedImage> ImageStore::capture(const QString& path) {
         // The header is read from the captured bytes, so it always describes the stored ones.
         qint64 size = m_spool->end - start;
         if (size == 0)
-            throw ModelError(QStringLiteral("The file is empty."));
+            throw ModelError(QStringLiteral("The file is empty."), ErrorKind::NotAPicture);
         auto spool = m_spool;
         const char* head = m_spool->head.get();
         const qint64 headSize = intake.headSize;
@@ -285,7 +289,8 @@ std::shared_ptr<const CapturedImage> ImageStore::capture(const QString& path) {
         if (::ftruncate(m_spool->fd, start) == 0)
             m_spool->end = start;
         throw ModelError(QStringLiteral("The picture \"%1\" cannot be inserted: %2")
-                             .arg(name, error.description()));
+                             .arg(name, error.description()),
+                         error.kind());
     }
 }
 

@@ -1,27 +1,23 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "sheets/protocol/Error.h"
 
 namespace tamblor::sheets {
 
 // A refused model operation (a bad sheet name, a file that is not a picture, a damaged package,
-// ...). The description is a complete sentence meant for the user.
-class ModelError : public std::runtime_error {
+// ...).
+class ModelError : public Error {
 public:
-    explicit ModelError(const QString& description)
-        : std::runtime_error(description.toStdString()), m_description(description) {}
-    const QString& description() const { return m_description; }
-
-private:
-    QString m_description;
+    explicit ModelError(const QString& description, ErrorKind kind = ErrorKind::Refused)
+        : Error(kind, description) {}
 };
 
-// A save refused because the user may not write the file there; saving under another name can
-// still succeed.
+// A save refused because the user may not write the file there; caught apart from other
+// refusals, since saving under another name can still succeed.
 class ReadOnlyFileError : public ModelError {
 public:
-    using ModelError::ModelError;
+    explicit ReadOnlyFileError(const QString& description)
+        : ModelError(description, ErrorKind::ReadOnlyFile) {}
 };
 
 } // namespace tamblor::sheets

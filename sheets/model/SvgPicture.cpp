@@ -65,11 +65,13 @@ SvgPicture renderSvg(const QByteArray& svg, int maxLongSide) {
     std::unique_ptr<GError, Freer> error(rawError);
     if (!handle)
         throw ModelError(QStringLiteral("The SVG drawing cannot be read: %1.")
-                             .arg(messageOf(error.get(), "not an SVG document")));
+                             .arg(messageOf(error.get(), "not an SVG document")),
+                         ErrorKind::NotAPicture);
     rsvg_handle_set_dpi(handle.get(), 96.0);
     double width = 0, height = 0;
     if (!naturalPixels(handle.get(), width, height))
-        throw ModelError(QStringLiteral("The SVG drawing has no usable size."));
+        throw ModelError(QStringLiteral("The SVG drawing has no usable size."),
+                         ErrorKind::NotAPicture);
     SvgPicture out;
     out.widthPoints = width * kPointsPerPixel;
     out.heightPoints = height * kPointsPerPixel;

@@ -2,8 +2,10 @@
 
 #include "sheets/model/ModelError.h"
 
+#include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -132,14 +134,24 @@ private:
     std::vector<std::uint32_t> m_fat;
 };
 
-QString entryName(const unsigned char* entry) {
-    int bytes = int(Sectors::le16(entry + 64));
-    if (bytes < 2 || bytes > 64 || entry[66] == 0) // unused entry
-        return {};
+constexpr unsigned char kStorageType = 1;
+constexpr unsigned char kStreamType = 2;
+constexpr unsigned char kRootType = 5;
+
+// The entry's name and type; nothing for an unused entry or one of another type.
+std::optional<Entry> entryAt(const unsigned char* entry) {
+    const int bytes = int(Sectors::le16(entry + 64));
+    const unsigned char type = entry[66];
+    if (bytes < 2 || bytes > 64 ||
+        (type != kStorageType && type != kStreamType && type != kRootType))
+        return std::nullopt;
     QString name;
+    // The length counts the terminating null character.
     for (int i = 0; i + 1 < bytes - 1; i += 2)
         name.append(QChar(char16_t(Sectors::le16(entry + i))));
-    return name;
+    if (name.isEmpty())
+        return std::nullopt;
+    return Entry{name, type == kStreamType ? EntryType::Stream : EntryType::Storage};
 }
 
 } // namespace
@@ -148,41 +160,58 @@ bool hasSignature(const QByteArray& head) {
     return head.startsWith(QByteArray::fromRawData(kSignature, 8));
 }
 
-QStringList entryNames(const ByteReader& read, qint64 size) {
+QList<Entry> entries(const ByteReader& read, qint64 size) {
     Sectors sectors(read, size);
     if (!sectors.readHeader())
         return {};
-    QStringList names;
+    QList<Entry> found;
     std::vector<unsigned char> bytes;
     for (std::uint32_t sector : sectors.directoryChain()) {
         if (!sectors.readSector(sector, bytes))
             break;
         for (qint64 at = 0; at + kDirectoryEntrySize <= sectors.sectorSize();
              at += kDirectoryEntrySize) {
-            QString name = entryName(bytes.data() + at);
-            if (!name.isEmpty())
-                names.append(name);
-            if (names.size() >= kMaxEntries)
-                return names;
+            if (std::optional<Entry> entry = entryAt(bytes.data() + at))
+                found.append(*entry);
+            if (found.size() >= kMaxEntries)
+                return found;
         }
     }
-    return names;
+    return found;
+}
+
+bool isEncryptedPackage(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    ByteReader read = [&file](qint64 offset, char* into, qint64 length) -> qint64 {
+        return file.seek(offset) ? file.read(into, length) : -1;
+    };
+    const QList<Entry> found = entries(read, file.size());
+    return std::any_of(found.begin(), found.end(), [](const Entry& entry) {
+        return entry.type == EntryType::Stream && entry.name == QLatin1String("EncryptedPackage");
+    });
 }
 
 void refuse(const ByteReader& read, qint64 size, const QString& fileName) {
-    const QStringList names = entryNames(read, size);
+    QStringList names;
+    for (const Entry& entry : entries(read, size))
+        names.append(entry.name);
     if (names.contains(QStringLiteral("EncryptedPackage")))
         throw ModelError(QStringLiteral("The workbook \"%1\" is protected by a password and "
                                         "cannot be opened by this program.")
-                             .arg(fileName));
+                             .arg(fileName),
+                         ErrorKind::NotAWorkbook);
     if (names.contains(QStringLiteral("Workbook")) || names.contains(QStringLiteral("Book")))
         throw ModelError(QStringLiteral("The workbook \"%1\" is an older-format (.xls) workbook, "
                                         "which Tamblor Sheets cannot open. LibreOffice Calc can "
                                         "open it, when it is installed.")
-                             .arg(fileName));
+                             .arg(fileName),
+                         ErrorKind::NotAWorkbook);
     throw ModelError(QStringLiteral("The file \"%1\" is not a workbook: it is an older-format "
                                     "Office document, not a zip package.")
-                         .arg(fileName));
+                         .arg(fileName),
+                     ErrorKind::NotAWorkbook);
 }
 
 } // namespace tamblor::sheets::compoundfile

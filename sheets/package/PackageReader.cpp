@@ -106,13 +106,15 @@ QString PackageReader::workbookPart() const {
     if (!m_zip->contains(QStringLiteral("[Content_Types].xml")) ||
         !m_zip->contains(QStringLiteral("_rels/.rels")))
         throw ModelError(QStringLiteral("The file is not a workbook: it is a zip file without the "
-                                        "parts of an Office document."));
+                                        "parts of an Office document."),
+                         ErrorKind::NotAWorkbook);
     Relationships root(m_zip->read(QStringLiteral("_rels/.rels"), kMaxXmlPart),
                        QStringLiteral("_rels/.rels"));
     const Relationships::Entry* document = root.findKind(QStringLiteral("officeDocument"));
     QString part = document ? partname::resolve(QString(), document->target) : QString();
     if (part.isEmpty() || !m_zip->contains(part))
-        throw ModelError(QStringLiteral("The file is not a workbook: it names no main document."));
+        throw ModelError(QStringLiteral("The file is not a workbook: it names no main document."),
+                         ErrorKind::NotAWorkbook);
     return part;
 }
 
@@ -131,7 +133,8 @@ void PackageReader::checkWorkbookType(const QString& part) const {
     }
     throw ModelError(
         QStringLiteral("The file is not a workbook: its main document is of the type \"%1\".")
-            .arg(type.isEmpty() ? QStringLiteral("unknown") : type));
+            .arg(type.isEmpty() ? QStringLiteral("unknown") : type),
+        ErrorKind::NotAWorkbook);
 }
 
 void PackageReader::read(WorkbookModel& into) {
@@ -152,7 +155,8 @@ void PackageReader::read(WorkbookModel& into) {
         if (!rel)
             throw ModelError(
                 QStringLiteral("The workbook is damaged: the sheet \"%1\" has no part.")
-                    .arg(xml::value(node.attribute("name"))));
+                    .arg(xml::value(node.attribute("name"))),
+                ErrorKind::NotAWorkbook);
         origin.partName = partname::resolve(part, rel->target);
         origin.worksheet = Relationships::hasKind(rel->type, QStringLiteral("worksheet"));
         auto sheet = into.appendSheet(xml::value(node.attribute("name")), origin);
@@ -160,7 +164,8 @@ void PackageReader::read(WorkbookModel& into) {
             readWorksheet(*sheet, origin.partName);
     }
     if (into.sheetCount() == 0)
-        throw ModelError(QStringLiteral("The workbook is damaged: it lists no sheets."));
+        throw ModelError(QStringLiteral("The workbook is damaged: it lists no sheets."),
+                         ErrorKind::NotAWorkbook);
     int active =
         xml::child(xml::child(root, "bookViews"), "workbookView").attribute("activeTab").as_int(0);
     into.activateSheet(*into.sheet(std::clamp(active, 0, into.sheetCount() - 1) + 1));

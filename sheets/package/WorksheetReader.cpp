@@ -112,7 +112,8 @@ void WorksheetReader::readRows(SheetModel& sheet) {
         if (row < 1 || row > units::kMaxRows)
             throw ModelError(QStringLiteral("The sheet \"%1\" is damaged: it has a row number %2.")
                                  .arg(sheet.name())
-                                 .arg(row));
+                                 .arg(row),
+                             ErrorKind::NotAWorkbook);
         const QString hidden = m_xml->attribute("hidden"_L1);
         const double height = m_xml->attribute("ht"_L1).toDouble(&ok);
         if (hidden == "1"_L1 || hidden == "true"_L1)

@@ -17,7 +17,8 @@ void XlsxStorage::open(const QString& path, WorkbookModel& into) {
         if (error.description().contains(name))
             throw;
         throw ModelError(QStringLiteral("The workbook \"%1\" cannot be opened. %2")
-                             .arg(name, error.description()));
+                             .arg(name, error.description()),
+                         error.kind());
     }
 }
 

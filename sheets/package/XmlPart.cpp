@@ -30,7 +30,8 @@ const char* after(const char* from, const char* end, std::string_view terminator
 void Budget::refuse(const QString& what) const {
     throw ModelError(QStringLiteral("The part \"%1\" of the file cannot be read: %2, more than "
                                     "any workbook needs.")
-                         .arg(m_partName, what));
+                         .arg(m_partName, what),
+                     ErrorKind::NotAWorkbook);
 }
 
 void Budget::element(int depth, qint64 attributes) {
@@ -129,7 +130,8 @@ std::unique_ptr<pugi::xml_document> parse(const QByteArray& bytes, const QString
         document->load_buffer(bytes.constData(), size_t(bytes.size()), kFlags, pugi::encoding_auto);
     if (!result || !document->document_element())
         throw ModelError(QStringLiteral("The part \"%1\" of the file is damaged: %2.")
-                             .arg(partName, QString::fromUtf8(result.description())));
+                             .arg(partName, QString::fromUtf8(result.description())),
+                         ErrorKind::NotAWorkbook);
     return document;
 }
 

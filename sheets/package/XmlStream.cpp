@@ -44,7 +44,8 @@ XmlStream::XmlStream(const QByteArray& bytes, QString partName)
 
 void XmlStream::damaged(const QString& what) const {
     throw ModelError(
-        QStringLiteral("The part \"%1\" of the file is damaged: %2.").arg(m_partName, what));
+        QStringLiteral("The part \"%1\" of the file is damaged: %2.").arg(m_partName, what),
+        ErrorKind::NotAWorkbook);
 }
 
 QLatin1StringView XmlStream::name() const {

@@ -90,7 +90,8 @@ zip* openSource(zip_source_t* source, const QString& label) {
         zip_source_free(source);
         throw ModelError(QStringLiteral("The file \"%1\" is not a workbook: it is not a valid zip "
                                         "package (%2).")
-                             .arg(label, zipErrorText(&error)));
+                             .arg(label, zipErrorText(&error)),
+                         ErrorKind::NotAWorkbook);
     }
     zip_error_fini(&error);
     return archive;
@@ -136,7 +137,8 @@ std::shared_ptr<ZipReader> ZipReader::openFile(const QString& path) {
 
 std::shared_ptr<ZipReader> ZipReader::openBytes(const QByteArray& bytes) {
     if (bytes.isEmpty())
-        throw ModelError(QStringLiteral("The file is not a workbook: it is empty."));
+        throw ModelError(QStringLiteral("The file is not a workbook: it is empty."),
+                         ErrorKind::NotAWorkbook);
     if (compoundfile::hasSignature(bytes)) {
         ByteReader read = [&bytes](qint64 offset, char* into, qint64 length) -> qint64 {
             if (offset >= bytes.size())
@@ -194,15 +196,18 @@ QByteArray ZipReader::read(const QString& part, qint64 limit) const {
     qint64 index = indexOf(part);
     if (index < 0)
         throw ModelError(
-            QStringLiteral("The workbook is damaged: its part \"%1\" is missing.").arg(part));
+            QStringLiteral("The workbook is damaged: its part \"%1\" is missing.").arg(part),
+            ErrorKind::NotAWorkbook);
     qint64 size = uncompressedSize(index);
     if (size < 0 || size > limit)
         throw ModelError(
-            QStringLiteral("The workbook's part \"%1\" is damaged or too large.").arg(part));
+            QStringLiteral("The workbook's part \"%1\" is damaged or too large.").arg(part),
+            ErrorKind::NotAWorkbook);
     QByteArray bytes(size, Qt::Uninitialized);
     if (readAt(index, 0, bytes.data(), size) != size)
         throw ModelError(
-            QStringLiteral("The workbook is damaged: its part \"%1\" cannot be read.").arg(part));
+            QStringLiteral("The workbook is damaged: its part \"%1\" cannot be read.").arg(part),
+            ErrorKind::NotAWorkbook);
     return bytes;
 }
 

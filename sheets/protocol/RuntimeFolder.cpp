@@ -111,17 +111,17 @@ QString RuntimeFolder::defaultPath() {
 
 void RuntimeFolder::ensure() const {
     if (m_path.isEmpty())
-        throw Fault(FaultKind::System,
+        throw Fault(ErrorKind::System,
                     QStringLiteral("There is no private folder for the automation sockets: "
                                    "neither XDG_RUNTIME_DIR nor the temporary folder can hold "
                                    "one."));
     const QByteArray local = QFile::encodeName(m_path);
     if (mkdir(local.constData(), 0700) != 0 && errno != EEXIST)
-        throw Fault(FaultKind::System,
+        throw Fault(ErrorKind::System,
                     QStringLiteral("Cannot create the folder %1: %2").arg(m_path, systemReason()));
     const QString problem = problemWith(m_path);
     if (!problem.isEmpty())
-        throw Fault(FaultKind::System, problem);
+        throw Fault(ErrorKind::System, problem);
 }
 
 QString RuntimeFolder::registeredSocket() const {

@@ -42,7 +42,7 @@ sockaddr_un addressOf(const QString& path) {
     address.sun_family = AF_UNIX;
     const QByteArray local = path.toLocal8Bit();
     if (size_t(local.size()) >= sizeof address.sun_path)
-        throw Fault(FaultKind::System, QStringLiteral("The socket path %1 is too long.").arg(path));
+        throw Fault(ErrorKind::System, QStringLiteral("The socket path %1 is too long.").arg(path));
     std::memcpy(address.sun_path, local.constData(), size_t(local.size()));
     return address;
 }
@@ -50,7 +50,7 @@ sockaddr_un addressOf(const QString& path) {
 FileDescriptor newSocket() {
     FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd.valid())
-        throw Fault(FaultKind::System,
+        throw Fault(ErrorKind::System,
                     QStringLiteral("Cannot create a socket: %1").arg(systemReason()));
     return fd;
 }
@@ -61,10 +61,10 @@ FileDescriptor listenAt(const QString& path) {
     const sockaddr_un address = addressOf(path);
     FileDescriptor fd = newSocket();
     if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        throw Fault(FaultKind::System,
+        throw Fault(ErrorKind::System,
                     QStringLiteral("Cannot listen at %1: %2").arg(path, systemReason()));
     if (::listen(fd.get(), 64) != 0)
-        throw Fault(FaultKind::System,
+        throw Fault(ErrorKind::System,
                     QStringLiteral("Cannot listen at %1: %2").arg(path, systemReason()));
     return fd;
 }
@@ -77,7 +77,7 @@ FileDescriptor connectTo(const QString& path) {
         rc = ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0)
-        throw Fault(FaultKind::System,
+        throw Fault(ErrorKind::System,
                     QStringLiteral("Cannot connect to %1: %2").arg(path, systemReason()));
     return fd;
 }

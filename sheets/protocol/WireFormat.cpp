@@ -165,7 +165,7 @@ public:
         const quint32 n = quint32(body);
         std::memcpy(m_out.data() + m_start, &n, sizeof n);
     }
-    [[noreturn]] static void refuse(const QString& why) { throw Fault(FaultKind::Protocol, why); }
+    [[noreturn]] static void refuse(const QString& why) { throw Fault(ErrorKind::Protocol, why); }
 
 private:
     std::string& m_out;

@@ -241,7 +241,7 @@ void TestExcel1::openingFailsAsGoneOnlyWhenNoInstanceCanBeCreated() {
         return -1;
     };
     QCOMPARE(kindOf(missing), int(engine::AutomationError::Kind::ApplicationGone));
-    QCOMPARE(kindOf(*m_provider), int(engine::AutomationError::Kind::Failed));
+    QCOMPARE(kindOf(*m_provider), int(engine::AutomationError::Kind::Refused));
 }
 
 QTEST_MAIN(TestExcel1)

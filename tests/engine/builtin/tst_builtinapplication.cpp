@@ -169,6 +169,7 @@ void TestBuiltinApplication::sheetNames() {
         QFAIL("the name was taken");
     } catch (const AutomationError& error) {
         QVERIFY(!error.description().isEmpty());
+        QCOMPARE(error.kind(), AutomationError::Kind::Refused);
     }
     QCOMPARE(sheet->name(), QStringLiteral("Sheet1"));
 }
@@ -249,6 +250,7 @@ void TestBuiltinApplication::aHungApplicationGivesAnErrorWithinTheLimit() {
     } catch (const AutomationError& error) {
         QVERIFY2(error.description().contains(QStringLiteral("did not answer")),
                  qPrintable(error.description()));
+        QVERIFY(error.applicationGone());
     }
     QVERIFY(clock.elapsed() >= 650);
     QVERIFY(clock.elapsed() < 3000);

@@ -7,8 +7,8 @@
 #include "tests/OrientedPicture.h"
 #include "tests/engine/UsedRangeTable.h"
 #include "tests/engine/calc/CalcTestSupport.h"
-#include "tests/engine/calc/CompoundFileBytes.h"
 #include "tests/sheets/SavedWorkbook.h"
+#include "tests/sheets/package/CompoundFileBytes.h"
 #include "tests/sheets/package/ZipEntries.h"
 
 #include <QFileInfo>
@@ -23,6 +23,7 @@
 using namespace tamblor::engine;
 using namespace tamblor::engine::calc;
 using namespace calctest;
+using namespace compoundtest;
 
 namespace {
 

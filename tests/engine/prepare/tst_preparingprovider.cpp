@@ -46,22 +46,31 @@ QStringList copyFolders() {
 class PreparingProviderTest : public QObject {
     Q_OBJECT
 
-    // The temporary folder of this test alone: other programs' copy folders come and go in the
-    // shared one while the test counts its own.
-    QString m_sharedTemporary;
-    std::unique_ptr<QTemporaryDir> m_temporary;
     std::unique_ptr<QTemporaryDir> m_dir;
     sheets::XlsxStorage m_storage;
     std::unique_ptr<engine::inprocess::InProcessApplicationProvider> m_inner;
     platform::ScriptedMessageBoxService m_boxes;
 
+    // A temporary folder of the test's own: the copies' folders are counted there, and other
+    // programs' runs (tests run side by side) make theirs in the shared one.
+    QTemporaryDir m_ownTemp;
+    QByteArray m_sharedTemp;
+
 private slots:
-    void initTestCase() { m_sharedTemporary = QDir::tempPath(); }
+    void initTestCase() {
+        QVERIFY(m_ownTemp.isValid());
+        m_sharedTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(m_ownTemp.path()));
+        QCOMPARE(QDir::tempPath(), m_ownTemp.path());
+    }
+    void cleanupTestCase() {
+        if (m_sharedTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_sharedTemp);
+    }
 
     void init() {
-        m_dir.reset();
-        m_temporary = std::make_unique<QTemporaryDir>(m_sharedTemporary + "/tst-preparing-XXXXXX");
-        qputenv("TMPDIR", QFile::encodeName(m_temporary->path()));
         m_dir = std::make_unique<QTemporaryDir>();
         m_inner = std::make_unique<engine::inprocess::InProcessApplicationProvider>(m_storage);
     }

@@ -10,6 +10,7 @@
 
 using namespace tamblor::sheets;
 using namespace tamblor::sheets::automation;
+using tamblor::ErrorKind;
 
 class TestMemberCallServer : public QObject {
     Q_OBJECT
@@ -84,19 +85,27 @@ void TestMemberCallServer::refusedCallsAreFaults_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QList<Value>>("arguments");
     QTest::addColumn<QString>("descriptionPart");
-    QTest::newRow("an unknown member")
-        << QByteArray("Explode") << int(CallKind::Get) << QList<Value>{} << "Explode";
+    QTest::addColumn<ErrorKind>("errorKind");
+    QTest::newRow("an unknown member") << QByteArray("Explode") << int(CallKind::Get)
+                                       << QList<Value>{} << "Explode" << ErrorKind::Refused;
     QTest::newRow("a text where a number is needed")
         << QByteArray("Top") << int(CallKind::Put) << QList<Value>{QStringLiteral("high")}
-        << "Type mismatch";
-    QTest::newRow("a missing argument")
-        << QByteArray("Insert") << int(CallKind::Get) << QList<Value>{} << "arguments";
+        << "Type mismatch" << ErrorKind::Refused;
+    QTest::newRow("a missing argument") << QByteArray("Insert") << int(CallKind::Get)
+                                        << QList<Value>{} << "arguments" << ErrorKind::Refused;
     QTest::newRow("a name the model refuses")
-        << QByteArray("Name") << int(CallKind::Put) << QList<Value>{QStringLiteral("a:b")} << "";
+        << QByteArray("Name") << int(CallKind::Put) << QList<Value>{QStringLiteral("a:b")} << ""
+        << ErrorKind::Refused;
     QTest::newRow("a flip about an axis that is neither")
-        << QByteArray("Flip") << int(CallKind::Get) << QList<Value>{qint32(2)} << "not 2";
+        << QByteArray("Flip") << int(CallKind::Get) << QList<Value>{qint32(2)} << "not 2"
+        << ErrorKind::Refused;
     QTest::newRow("a negative width")
-        << QByteArray("Width") << int(CallKind::Put) << QList<Value>{-5.0} << "cannot be -5 points";
+        << QByteArray("Width") << int(CallKind::Put) << QList<Value>{-5.0} << "cannot be -5 points"
+        << ErrorKind::Refused;
+    QTest::newRow("a file that is no picture keeps the model's kind")
+        << QByteArray("Insert") << int(CallKind::Get)
+        << QList<Value>{testDataPath(QStringLiteral("images/notes.txt"))} << "not a picture"
+        << ErrorKind::NotAPicture;
 }
 
 void TestMemberCallServer::refusedCallsAreFaults() {
@@ -104,6 +113,7 @@ void TestMemberCallServer::refusedCallsAreFaults() {
     QFETCH(int, kind);
     QFETCH(QList<Value>, arguments);
     QFETCH(QString, descriptionPart);
+    QFETCH(ErrorKind, errorKind);
     call(object(kApplicationHandle, "Workbooks"), "Add");
     const ObjectHandle sheet = object(kApplicationHandle, "ActiveSheet");
     ObjectHandle target = member == "Top"      ? object(kApplicationHandle, "Selection")
@@ -118,6 +128,7 @@ void TestMemberCallServer::refusedCallsAreFaults() {
     } catch (const Fault& fault) {
         QVERIFY2(fault.description().contains(descriptionPart), qPrintable(fault.description()));
         QVERIFY(!fault.description().isEmpty());
+        QCOMPARE(fault.kind(), errorKind);
     }
     QVERIFY_THROWS_EXCEPTION(Fault, call(ObjectHandle{999}, "Name"));
 }

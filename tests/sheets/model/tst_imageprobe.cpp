@@ -8,6 +8,7 @@
 #include <QtTest>
 
 using namespace tamblor::sheets;
+using tamblor::ErrorKind;
 
 namespace {
 
@@ -145,6 +146,7 @@ private slots:
             QFAIL("the bytes were taken for a picture");
         } catch (const ModelError& error) {
             QVERIFY2(error.description().contains(described), qPrintable(error.description()));
+            QCOMPARE(error.kind(), ErrorKind::NotAPicture);
         }
     }
 };

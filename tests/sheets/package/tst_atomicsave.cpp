@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 using namespace tamblor::sheets;
+using tamblor::ErrorKind;
 
 namespace {
 
@@ -152,6 +153,12 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0444) == 0);
         m_workbook->addSheet();
         QVERIFY_THROWS_EXCEPTION(ReadOnlyFileError, m_workbook->save());
+        try {
+            m_workbook->save();
+            QFAIL("the read-only file was replaced");
+        } catch (const ModelError& error) {
+            QCOMPARE(error.kind(), ErrorKind::ReadOnlyFile);
+        }
         QCOMPARE(readAll(m_path), m_before);
         QCOMPARE(folderEntries(), QStringList{QStringLiteral("book.xlsx")});
         QVERIFY(m_workbook->isModified());

@@ -1,70 +1,21 @@
 #include "sheets/model/ModelError.h"
 #include "sheets/model/SheetsApplication.h"
+#include "sheets/package/CompoundFile.h"
 #include "sheets/package/XlsxStorage.h"
+#include "tests/sheets/package/CompoundFileBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 using namespace tamblor::sheets;
+using tamblor::ErrorKind;
 
-namespace {
-
-void putLe(QByteArray& bytes, int at, quint32 value, int width) {
-    for (int i = 0; i < width; ++i)
-        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
-}
-
-// A 128-byte directory entry: UTF-16 name, its byte length with the terminator, its type.
-QByteArray directoryEntry(const QString& name, int type) {
-    QByteArray entry(128, '\0');
-    for (int i = 0; i < name.size(); ++i)
-        putLe(entry, 2 * i, name[i].unicode(), 2);
-    putLe(entry, 64, quint32(2 * name.size() + 2), 2);
-    entry[66] = char(type);
-    return entry;
-}
-
-// A compound file with 512-byte sectors: sector 0 holds the allocation table, the directory
-// starts at sector 1 and runs through `directorySectors` sectors chained in order (or back onto
-// itself when `loop`), four entries per sector.
-// With `difatLoop`, the header also names a sector of the allocation table's list (DIFAT) that
-// names itself as the next one, and claims 2^32 - 1 such sectors.
-QByteArray compoundFile(const QStringList& names, int directorySectors, bool loop = false,
-                        bool difatLoop = false) {
-    QByteArray header(512, '\0');
-    header.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
-    putLe(header, 0x18, 0x3E, 2);
-    putLe(header, 0x1A, 3, 2);
-    putLe(header, 0x1C, 0xFFFE, 2);
-    putLe(header, 0x1E, 9, 2);
-    putLe(header, 0x2C, 1, 4);
-    putLe(header, 0x30, 1, 4);
-    putLe(header, 0x44, 0xFFFFFFFE, 4);
-    putLe(header, 0x4C, 0, 4);
-    for (int i = 1; i < 109; ++i)
-        putLe(header, 0x4C + 4 * i, 0xFFFFFFFF, 4);
-    QByteArray fat(512, '\xFF');
-    putLe(fat, 0, 0xFFFFFFFD, 4);
-    for (int s = 1; s <= directorySectors; ++s)
-        putLe(fat, 4 * s, loop ? 1 : s == directorySectors ? 0xFFFFFFFE : quint32(s + 1), 4);
-    QByteArray directory = directoryEntry(QStringLiteral("Root Entry"), 5);
-    for (const QString& name : names)
-        directory += directoryEntry(name, 2);
-    directory.resize(512 * directorySectors, '\0');
-    if (!difatLoop)
-        return header + fat + directory;
-    const quint32 difat = quint32(1 + directorySectors);
-    putLe(header, 0x44, difat, 4);
-    putLe(header, 0x48, 0xFFFFFFFF, 4);
-    QByteArray list(512, '\xFF');
-    putLe(list, 508, difat, 4);
-    return header + fat + directory + list;
-}
-
-} // namespace
+using namespace compoundtest;
 
 class CompoundFileTest : public QObject {
     Q_OBJECT
@@ -73,6 +24,7 @@ class CompoundFileTest : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SheetsApplication> m_application;
 
+    // The refusal's text, prefixed by "workbook: " when it was of the kind NotAWorkbook.
     QString openError(const QByteArray& bytes, const QString& name) {
         QString path = m_dir->filePath(name);
         QFile file(path);
@@ -82,7 +34,9 @@ class CompoundFileTest : public QObject {
         try {
             m_application->openWorkbook(path);
         } catch (const ModelError& error) {
-            return error.description();
+            return (error.kind() == ErrorKind::NotAWorkbook ? QStringLiteral("workbook: ")
+                                                            : QStringLiteral("other: ")) +
+                   error.description();
         }
         return QStringLiteral("(opened)");
     }
@@ -102,30 +56,29 @@ private slots:
         const QString older = QStringLiteral("is an older-format (.xls) workbook, which Tamblor "
                                              "Sheets cannot open. LibreOffice Calc can open it");
         QTest::newRow("a package protected by a password says so")
-            << compoundFile({QStringLiteral("EncryptionInfo"), QStringLiteral("EncryptedPackage")},
-                            1)
+            << compoundFile(
+                   streams({QStringLiteral("EncryptionInfo"), QStringLiteral("EncryptedPackage")}))
             << password;
         QTest::newRow("a workbook stream is an older-format workbook")
-            << compoundFile({QStringLiteral("Workbook"), QStringLiteral("\x05SummaryInformation")},
-                            1)
+            << compoundFile(
+                   streams({QStringLiteral("Workbook"), QStringLiteral("\x05SummaryInformation")}))
             << older;
         QTest::newRow("the earlier book stream is an older-format workbook too")
-            << compoundFile({QStringLiteral("Book")}, 1) << older;
+            << compoundFile(streams({QStringLiteral("Book")})) << older;
         QTest::newRow("a name in the directory's second sector is found through the chain")
-            << compoundFile({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                             QStringLiteral("d"), QStringLiteral("EncryptedPackage")},
-                            2)
+            << compoundFile(streams({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                     QStringLiteral("d"), QStringLiteral("EncryptedPackage")}))
             << password;
         QTest::newRow("another compound document is not a workbook")
-            << compoundFile({QStringLiteral("WordDocument")}, 1)
+            << compoundFile(streams({QStringLiteral("WordDocument")}))
             << QStringLiteral("is not a workbook: it is an older-format Office document");
         QTest::newRow("a directory chained onto itself ends")
-            << compoundFile({QStringLiteral("WordDocument")}, 1, true)
+            << compoundFile(streams({QStringLiteral("WordDocument")}), {.directoryLoop = true})
             << QStringLiteral("is not a workbook: it is an older-format Office document");
         QTest::newRow("an allocation list that names itself as its next sector ends")
-            << compoundFile({QStringLiteral("Workbook")}, 1, false, true) << older;
+            << compoundFile(streams({QStringLiteral("Workbook")}), {.difatLoop = true}) << older;
         QTest::newRow("a header alone is another document")
-            << compoundFile({}, 1).left(512)
+            << compoundFile({}).left(512)
             << QStringLiteral("is not a workbook: it is an older-format Office document");
     }
     void namesWhatTheContainerHolds() {
@@ -133,8 +86,66 @@ private slots:
         QFETCH(QString, expected);
         QString error = openError(bytes, QStringLiteral("Budget.xlsx"));
         QVERIFY2(error.contains(expected), qPrintable(error));
+        QVERIFY2(error.startsWith(QStringLiteral("workbook: ")), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("\"Budget.xlsx\"")), qPrintable(error));
         QCOMPARE(m_application->workbookCount(), 0);
+    }
+
+    void recognisesOnlyCompoundFilesWithAnEncryptedPackageStream_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("encrypted");
+        const CompoundEntry dataSpaces{QStringLiteral("\x06") + QStringLiteral("DataSpaces"), 1};
+        const CompoundEntry info{QStringLiteral("EncryptionInfo"), 2};
+        const CompoundEntry package{QStringLiteral("EncryptedPackage"), 2};
+        QTest::newRow("a password-protected package is recognised")
+            << compoundFile({dataSpaces, info, package}) << true;
+        QTest::newRow("the stream is found in the directory's second sector")
+            << compoundFile({{"a", 2}, {"b", 2}, {"c", 2}, {"d", 2}, package}) << true;
+        QTest::newRow("an older-format workbook is not protected")
+            << compoundFile({{"Workbook", 2}, {QStringLiteral("\x05SummaryInformation"), 2}})
+            << false;
+        QTest::newRow("a storage of that name is no encrypted stream")
+            << compoundFile({{"EncryptedPackage", 1}}) << false;
+        QTest::newRow("a directory chain that loops ends the search")
+            << compoundFile({{"a", 2}, {"b", 2}, {"c", 2}, {"d", 2}, {"e", 2}},
+                            {.directoryLoop = true})
+            << false;
+        QTest::newRow("an allocation list that names itself as its next sector ends")
+            << compoundFile({package}, {.difatLoop = true}) << true;
+        QTest::newRow("a file cut short before its directory is not recognised")
+            << compoundFile({package}).left(700) << false;
+        QTest::newRow("a zip package is not a compound file")
+            << QByteArray("PK\x03\x04") + QByteArray(2000, '\0') << false;
+        QTest::newRow("an empty file is nothing") << QByteArray() << false;
+    }
+    void recognisesOnlyCompoundFilesWithAnEncryptedPackageStream() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, encrypted);
+        const QString path = m_dir->filePath(QStringLiteral("book.xlsx"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        QCOMPARE(compoundfile::isEncryptedPackage(path), encrypted);
+    }
+
+    // Each entry says whether it is a stream or a storage; the root is a storage.
+    void entriesSayWhetherTheyAreStreamsOrStorages() {
+        const QByteArray bytes = compoundFile(
+            {{QStringLiteral("\x06") + QStringLiteral("DataSpaces"), 1}, {"EncryptionInfo", 2}});
+        ByteReader read = [&bytes](qint64 offset, char* into, qint64 length) {
+            const qint64 n = std::min(length, qint64(bytes.size()) - offset);
+            std::memcpy(into, bytes.constData() + offset, size_t(n));
+            return n;
+        };
+        const QList<compoundfile::Entry> entries = compoundfile::entries(read, bytes.size());
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries[0].name, QStringLiteral("Root Entry"));
+        QCOMPARE(entries[0].type, compoundfile::EntryType::Storage);
+        QCOMPARE(entries[1].name, QStringLiteral("\x06") + QStringLiteral("DataSpaces"));
+        QCOMPARE(entries[1].type, compoundfile::EntryType::Storage);
+        QCOMPARE(entries[2].name, QStringLiteral("EncryptionInfo"));
+        QCOMPARE(entries[2].type, compoundfile::EntryType::Stream);
     }
 };
 

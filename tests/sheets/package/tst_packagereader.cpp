@@ -11,6 +11,7 @@
 #include <memory>
 
 using namespace tamblor::sheets;
+using tamblor::ErrorKind;
 
 namespace {
 
@@ -107,6 +108,7 @@ private slots:
             QFAIL("the workbook was opened");
         } catch (const ModelError& error) {
             QVERIFY2(error.description().contains(expected), qPrintable(error.description()));
+            QCOMPARE(error.kind(), ErrorKind::NotAWorkbook);
             QVERIFY2(error.description().contains(QStringLiteral("xl/worksheets/sheet1.xml")),
                      qPrintable(error.description()));
         }

@@ -15,6 +15,7 @@
 #include <memory>
 
 using namespace tamblor::sheets;
+using tamblor::ErrorKind;
 
 namespace {
 
@@ -346,6 +347,7 @@ private slots:
             QVERIFY2(error.description().contains(QStringLiteral("\"book.xlsx\"")),
                      qPrintable(error.description()));
             QVERIFY2(error.description().contains(described), qPrintable(error.description()));
+            QCOMPARE(error.kind(), ErrorKind::NotAWorkbook);
         }
         QCOMPARE(m_application->workbookCount(), 1);
     }

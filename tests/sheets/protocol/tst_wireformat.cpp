@@ -5,6 +5,7 @@
 #include <QtTest>
 
 using namespace tamblor::sheets::protocol;
+using tamblor::ErrorKind;
 
 Q_DECLARE_METATYPE(tamblor::sheets::protocol::Value)
 
@@ -156,7 +157,7 @@ void TestWireFormat::theEncoderRefusesWhatTheOtherEndWouldDrop() {
             encode();
             QFAIL("the encoder wrote a frame the server would drop");
         } catch (const Fault& fault) {
-            QCOMPARE(fault.kind(), FaultKind::Protocol);
+            QCOMPARE(fault.kind(), ErrorKind::Protocol);
             QVERIFY(fault.description().contains(QStringLiteral("at most")));
         }
         QCOMPARE(frame, std::string("kept"));
@@ -262,7 +263,7 @@ void TestWireFormat::theVersionIsCheckedOnTheFirstCall() {
         wire::checkGreetingReply(bodyOf(answerFrame), clientVersion);
         QVERIFY2(error.isEmpty(), "the client did not notice another build");
     } catch (const Fault& fault) {
-        QCOMPARE(fault.kind(), FaultKind::Protocol);
+        QCOMPARE(fault.kind(), ErrorKind::Protocol);
         QVERIFY2(!error.isEmpty() && fault.description().contains(error),
                  qPrintable(fault.description()));
     }

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace calctest {
+namespace compoundtest {
 
 struct CompoundEntry {
     QString name;
@@ -33,10 +33,25 @@ inline QByteArray directoryEntry(const QString& name, char type) {
     return entry;
 }
 
+// Streams of these names.
+inline QList<CompoundEntry> streams(const QStringList& names) {
+    QList<CompoundEntry> entries;
+    for (const QString& name : names)
+        entries.append({name, 2});
+    return entries;
+}
+
+struct Damage {
+    // The directory chain's last sector points back to its first.
+    bool directoryLoop = false;
+    // The header names a sector of the allocation table's list (DIFAT) that names itself as the
+    // next one, and claims 2^32 - 1 such sectors.
+    bool difatLoop = false;
+};
+
 // A compound file with 512-byte sectors: sector 0 the allocation table, the directory from
-// sector 1 on, four entries a sector, the root first. `loop` makes the directory chain point back
-// to its own first sector.
-inline QByteArray compoundFile(const QList<CompoundEntry>& entries, bool loop = false) {
+// sector 1 on, four entries a sector, the root first.
+inline QByteArray compoundFile(const QList<CompoundEntry>& entries, Damage damage = {}) {
     QByteArray directory = directoryEntry(QStringLiteral("Root Entry"), 5);
     for (const CompoundEntry& e : entries)
         directory += directoryEntry(e.name, e.type);
@@ -59,8 +74,16 @@ inline QByteArray compoundFile(const QList<CompoundEntry>& entries, bool loop = 
     QByteArray fat(512, char(0xFF));
     put32(fat, 0, 0xFFFFFFFD);
     for (int s = 1; s <= directorySectors; ++s)
-        put32(fat, 4 * s, s < directorySectors ? quint32(s + 1) : (loop ? 1u : 0xFFFFFFFEu));
-    return header + fat + directory;
+        put32(fat, 4 * s,
+              s < directorySectors ? quint32(s + 1) : (damage.directoryLoop ? 1u : 0xFFFFFFFEu));
+    if (!damage.difatLoop)
+        return header + fat + directory;
+    const quint32 difat = quint32(1 + directorySectors);
+    put32(header, 0x44, difat);
+    put32(header, 0x48, 0xFFFFFFFF);
+    QByteArray list(512, char(0xFF));
+    put32(list, 508, difat);
+    return header + fat + directory + list;
 }
 
-} // namespace calctest
+} // namespace compoundtest
