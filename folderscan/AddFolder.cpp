@@ -37,22 +37,26 @@ ListingOutcome outcomeOf(int error) {
     }
 }
 
-bool isSkippedSubfolderName(const ListedEntry& entry) {
-    return entry.name.size() >= ScanLimit::kMaxPath || !entry.representable ||
-           HasUnsafeCharacters(entry.name) || entry.name.contains(QLatin1Char('?')) ||
-           entry.name == QLatin1String(".") || entry.name == QLatin1String("..");
+bool isSkippedSubfolderName(const QString& name, const ListedEntry& entry) {
+    return name.size() >= ScanLimit::kMaxPath || !entry.representable ||
+           HasUnsafeCharacters(name) || name.contains(QLatin1Char('?')) ||
+           name == QLatin1String(".") || name == QLatin1String("..");
 }
 
+struct Subfolder {
+    QString name;
+    const ListedEntry* entry;
+};
+
 // The subfolders of a listing in name order.
-std::vector<const ListedEntry*> subfoldersOf(const FolderListing& listing) {
-    std::vector<const ListedEntry*> folders;
+std::vector<Subfolder> subfoldersOf(const FolderListing& listing) {
+    std::vector<Subfolder> folders;
     for (const ListedEntry& entry : listing.entries) {
         if (entry.kind == ListedEntry::Kind::Folder)
-            folders.push_back(&entry);
+            folders.push_back({listing.nameOf(entry), &entry});
     }
-    std::sort(folders.begin(), folders.end(), [](const ListedEntry* a, const ListedEntry* b) {
-        return naturalLess(a->name, b->name);
-    });
+    std::sort(folders.begin(), folders.end(),
+              [](const Subfolder& a, const Subfolder& b) { return naturalLess(a.name, b.name); });
     return folders;
 }
 
@@ -67,12 +71,17 @@ ListingOutcome appendSubfolders(const QString& folder, QStringList& found, const
         const ListingOutcome outcome = outcomeOf(listing.error);
         if (listing.identity)
             visited.insert(*listing.identity);
-        for (const ListedEntry* entry : subfoldersOf(listing)) {
+        for (const Subfolder& subfolder : subfoldersOf(listing)) {
             yield();
-            if (entry->linkedFolder && visited.count(entry->target) > 0)
+            const ListedEntry& entry = *subfolder.entry;
+            if (entry.linkedFolder && visited.count(entry.target) > 0)
                 continue;
-            if (!isSkippedSubfolderName(*entry))
-                found.append(folder + entry->name + QLatin1Char('/'));
+            if (!isSkippedSubfolderName(subfolder.name, entry)) {
+                QString path;
+                path.reserve(folder.size() + subfolder.name.size() + 1);
+                path.append(folder).append(subfolder.name).append(QLatin1Char('/'));
+                found.append(std::move(path));
+            }
         }
         if (cache && outcome == ListingOutcome::Complete)
             cache->store(folder.chopped(1), std::move(listing));
@@ -169,17 +178,21 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, platform::Message
     walk(list, recurse, boxes, yield, state);
 }
 
-bool matchesPattern(const QString& name, const QString& pattern) {
-    if (pattern == QLatin1String("*.*"))
+namespace {
+
+// Wildcard match of a name given letter by letter (case already folded) against a pattern.
+template <typename FoldedAt>
+bool matchesWildcard(qsizetype size, FoldedAt foldedAt, QStringView pattern) {
+    if (pattern == u"*.*")
         return true;
     // Greedy match with one backtrack point: the last "*" seen.
     qsizetype n = 0, p = 0, starP = -1, starN = 0;
-    while (n < name.size()) {
+    while (n < size) {
         if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') ||
-                                          foldedCase(pattern[p]) == foldedCase(name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == QLatin1Char('?') || foldedCase(pattern[p]) == foldedAt(n))) {
             ++p;
             ++n;
         } else if (starP >= 0) {
@@ -194,6 +207,20 @@ bool matchesPattern(const QString& name, const QString& pattern) {
     return p == pattern.size();
 }
 
+// An ASCII name matched on its bytes: each byte is the letter it spells, so the match is the
+// text's, without making the text.
+bool asciiNameMatches(QByteArrayView name, QStringView pattern) {
+    return matchesWildcard(
+        name.size(), [name](qsizetype n) { return foldedCase(QLatin1Char(name[n])); }, pattern);
+}
+
+} // namespace
+
+bool matchesPattern(const QString& name, const QString& pattern) {
+    return matchesWildcard(
+        name.size(), [&name](qsizetype n) { return foldedCase(name[n]); }, pattern);
+}
+
 std::vector<FoundFile> listFoundFiles(const QString& folder, const QString& pattern,
                                       FolderCache* cache) {
     std::optional<FolderListing> listing;
@@ -202,9 +229,17 @@ std::vector<FoundFile> listFoundFiles(const QString& folder, const QString& patt
     if (!listing)
         listing = readFolder(folder);
     std::vector<FoundFile> found;
-    for (ListedEntry& entry : listing->entries) {
-        if (entry.kind == ListedEntry::Kind::File && matchesPattern(entry.name, pattern))
-            found.push_back({std::move(entry.name), entry.hiddenPlain});
+    found.reserve(listing->entries.size());
+    for (const ListedEntry& entry : listing->entries) {
+        if (entry.kind != ListedEntry::Kind::File)
+            continue;
+        // Only the names that match become text.
+        if (entry.ascii) {
+            if (asciiNameMatches(listing->bytesOf(entry), pattern))
+                found.push_back({listing->nameOf(entry), entry.hiddenPlain});
+        } else if (QString name = listing->nameOf(entry); matchesPattern(name, pattern)) {
+            found.push_back({std::move(name), entry.hiddenPlain});
+        }
     }
     std::sort(found.begin(), found.end(),
               [](const FoundFile& a, const FoundFile& b) { return naturalLess(a.name, b.name); });
@@ -235,13 +270,20 @@ bool HasUnsafeCharacters(const QString& name) {
 }
 
 QStringList imagePathsInFolder(const QString& folder, const QString& pattern, FolderCache* cache) {
+    const std::vector<FoundFile> found = listFoundFiles(folder, pattern, cache);
+    // A name from a folder holds no "/", so the folder's part is collapsed once for all its files.
+    const QString prefix = CollapseSeparators(folder + QLatin1Char('/'));
     QStringList paths;
-    for (const FoundFile& file : listFoundFiles(folder, pattern, cache)) {
+    paths.reserve(qsizetype(found.size()));
+    for (const FoundFile& file : found) {
         if (file.name.startsWith(QLatin1Char('~')))
             continue;
         if (file.hiddenPlain)
             continue;
-        paths.append(CollapseSeparators(folder + QLatin1Char('/') + file.name));
+        QString path;
+        path.reserve(prefix.size() + file.name.size());
+        path.append(prefix).append(file.name);
+        paths.append(std::move(path));
     }
     return paths;
 }
