@@ -11,6 +11,7 @@
 #include "platform/StopRequest.h"
 
 #include <QFile>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <cerrno>
@@ -77,10 +78,7 @@ ListingOutcome appendSubfolders(const QString& folder, QStringList& found, const
             if (entry.linkedFolder && visited.count(entry.target) > 0)
                 continue;
             if (!isSkippedSubfolderName(subfolder.name, entry)) {
-                QString path;
-                path.reserve(folder.size() + subfolder.name.size() + 1);
-                path.append(folder).append(subfolder.name).append(QLatin1Char('/'));
-                found.append(std::move(path));
+                found.append(folder % subfolder.name % QLatin1Char('/'));
             }
         }
         if (cache && outcome == ListingOutcome::Complete)
@@ -180,45 +178,76 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, platform::Message
 
 namespace {
 
-// Wildcard match of a name given letter by letter (case already folded) against a pattern.
-template <typename FoldedAt>
-bool matchesWildcard(qsizetype size, FoldedAt foldedAt, QStringView pattern) {
-    if (pattern == u"*.*")
-        return true;
-    // Greedy match with one backtrack point: the last "*" seen.
-    qsizetype n = 0, p = 0, starP = -1, starN = 0;
-    while (n < size) {
-        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == QLatin1Char('?') || foldedCase(pattern[p]) == foldedAt(n))) {
-            ++p;
-            ++n;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
+// A wildcard pattern, looked at once for the many names it is matched against.
+class Wildcard {
+public:
+    explicit Wildcard(QStringView pattern) : m_pattern(pattern) {
+        m_all = pattern == u"*.*";
+        // The usual pattern, "*" and a plain ending ("*.jpg"), is matched as the name's ending.
+        const QStringView ending = pattern.mid(1);
+        m_plainEnding = pattern.startsWith(QLatin1Char('*')) &&
+                        !ending.contains(QLatin1Char('*')) && !ending.contains(QLatin1Char('?'));
     }
-    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
-        ++p;
-    return p == pattern.size();
-}
 
-// An ASCII name matched on its bytes: each byte is the letter it spells, so the match is the
-// text's, without making the text.
-bool asciiNameMatches(QByteArrayView name, QStringView pattern) {
-    return matchesWildcard(
-        name.size(), [name](qsizetype n) { return foldedCase(QLatin1Char(name[n])); }, pattern);
-}
+    // A name given letter by letter, case folded.
+    template <typename FoldedAt> bool matches(qsizetype size, FoldedAt foldedAt) const {
+        if (m_all)
+            return true;
+        if (m_plainEnding)
+            return endsWith(size, foldedAt);
+        // Greedy match with one backtrack point: the last "*" seen.
+        const QStringView pattern = m_pattern;
+        qsizetype n = 0, p = 0, starP = -1, starN = 0;
+        while (n < size) {
+            if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+                starP = p++;
+                starN = n;
+            } else if (p < pattern.size() &&
+                       (pattern[p] == QLatin1Char('?') || foldedCase(pattern[p]) == foldedAt(n))) {
+                ++p;
+                ++n;
+            } else if (starP >= 0) {
+                p = starP + 1;
+                n = ++starN;
+            } else {
+                return false;
+            }
+        }
+        while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+            ++p;
+        return p == pattern.size();
+    }
+    bool matches(const QString& name) const {
+        return matches(name.size(), [&name](qsizetype n) { return foldedCase(name[n]); });
+    }
+    // An ASCII name on its bytes: each byte is the letter it spells, so the match is the text's,
+    // without making the text.
+    bool matchesAscii(QByteArrayView name) const {
+        return matches(name.size(),
+                       [name](qsizetype n) { return foldedCase(QLatin1Char(name[n])); });
+    }
+
+private:
+    template <typename FoldedAt> bool endsWith(qsizetype size, FoldedAt foldedAt) const {
+        const QStringView ending = m_pattern.mid(1);
+        if (size < ending.size())
+            return false;
+        for (qsizetype k = 0; k < ending.size(); ++k) {
+            if (foldedCase(ending[k]) != foldedAt(size - ending.size() + k))
+                return false;
+        }
+        return true;
+    }
+
+    QStringView m_pattern;
+    bool m_all = false;
+    bool m_plainEnding = false;
+};
 
 } // namespace
 
 bool matchesPattern(const QString& name, const QString& pattern) {
-    return matchesWildcard(
-        name.size(), [&name](qsizetype n) { return foldedCase(name[n]); }, pattern);
+    return Wildcard(pattern).matches(name);
 }
 
 std::vector<FoundFile> listFoundFiles(const QString& folder, const QString& pattern,
@@ -228,6 +257,7 @@ std::vector<FoundFile> listFoundFiles(const QString& folder, const QString& patt
         listing = cache->take(folder);
     if (!listing)
         listing = readFolder(folder);
+    const Wildcard wildcard(pattern);
     std::vector<FoundFile> found;
     found.reserve(listing->entries.size());
     for (const ListedEntry& entry : listing->entries) {
@@ -235,9 +265,9 @@ std::vector<FoundFile> listFoundFiles(const QString& folder, const QString& patt
             continue;
         // Only the names that match become text.
         if (entry.ascii) {
-            if (asciiNameMatches(listing->bytesOf(entry), pattern))
+            if (wildcard.matchesAscii(listing->bytesOf(entry)))
                 found.push_back({listing->nameOf(entry), entry.hiddenPlain});
-        } else if (QString name = listing->nameOf(entry); matchesPattern(name, pattern)) {
+        } else if (QString name = listing->nameOf(entry); wildcard.matches(name)) {
             found.push_back({std::move(name), entry.hiddenPlain});
         }
     }
@@ -280,10 +310,7 @@ QStringList imagePathsInFolder(const QString& folder, const QString& pattern, Fo
             continue;
         if (file.hiddenPlain)
             continue;
-        QString path;
-        path.reserve(prefix.size() + file.name.size());
-        path.append(prefix).append(file.name);
-        paths.append(std::move(path));
+        paths.append(prefix % file.name);
     }
     return paths;
 }
