@@ -6,6 +6,7 @@
 #include "folderscan/IsDirectory.h"
 #include "folderscan/NaturalOrder.h"
 #include "folderscan/SystemFolders.h"
+#include "folderscan/VisitedFolders.h"
 
 #include "guard/Guard.h"
 #include "platform/StopRequest.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <set>
 
 namespace tamblor::folderscan::AddFolder {
 
@@ -66,7 +66,7 @@ std::vector<Subfolder> subfoldersOf(const FolderListing& listing) {
 // A link to a folder that the walk has already read (an ancestor, most often: a loop) is not
 // followed; on Windows the hidden-system junction rule keeps walks out of such loops.
 ListingOutcome appendSubfolders(const QString& folder, QStringList& found, const Yield& yield,
-                                FolderCache* cache, std::set<FolderIdentity>& visited) {
+                                FolderCache* cache, VisitedFolders& visited) {
     try {
         FolderListing listing = readFolder(folder);
         const ListingOutcome outcome = outcomeOf(listing.error);
@@ -75,7 +75,7 @@ ListingOutcome appendSubfolders(const QString& folder, QStringList& found, const
         for (const Subfolder& subfolder : subfoldersOf(listing)) {
             yield();
             const ListedEntry& entry = *subfolder.entry;
-            if (entry.linkedFolder && visited.count(entry.target) > 0)
+            if (entry.linkedFolder && visited.contains(entry.target))
                 continue;
             if (!isSkippedSubfolderName(subfolder.name, entry)) {
                 found.append(folder % subfolder.name % QLatin1Char('/'));
@@ -119,7 +119,7 @@ struct FolderList {
 // What a walk carries down its levels.
 struct WalkState {
     FolderCache* cache;
-    std::set<FolderIdentity> visited;
+    VisitedFolders visited;
     const SystemFolders& system;
     const platform::StopRequest* stop;
     bool stopped() const { return stop && stop->requested(); }

@@ -51,9 +51,10 @@ QString FolderListing::nameOf(const ListedEntry& entry) const {
 
 FolderListing readFolder(const QString& folder) {
     FolderListing listing;
-    // Most folders hold a few dozen entries; larger ones grow as usual.
-    listing.entries.reserve(32);
-    listing.names.reserve(512);
+    // Room for a small folder's entries, kept below the size the allocator serves from its
+    // large bins, which would tidy its whole free lists for every folder.
+    listing.entries.reserve(16);
+    listing.names.reserve(256);
     FolderReader reader(folder);
     // Without search permission no entry can be reached by its path.
     const bool searchable = reader.isOpen() && reader.searchable();

@@ -23,7 +23,7 @@ struct FolderIdentity {
 
 // One entry of a folder, examined once.
 struct ListedEntry {
-    enum class Kind { Folder, File, Other };
+    enum class Kind : unsigned char { Folder, File, Other };
 
     // Where the name's bytes lie in the listing's names.
     quint32 offset = 0;
