@@ -156,5 +156,50 @@ ReadResult readExactly(int fd, char* data, size_t size,
     return ReadResult::Done;
 }
 
+ReadResult readSome(int fd, std::string& into, std::chrono::steady_clock::time_point deadline,
+                    std::chrono::microseconds spin) {
+    using namespace std::chrono;
+    char chunk[65536];
+    const auto spinEnd = steady_clock::now() + spin;
+    for (;;) {
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n > 0) {
+            into.append(chunk, size_t(n));
+            return ReadResult::Done;
+        }
+        if (n == 0)
+            return ReadResult::Closed;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return ReadResult::Closed;
+        const auto now = steady_clock::now();
+        if (now < spinEnd)
+            continue;
+        const auto left = duration_cast<milliseconds>(deadline - now).count();
+        if (left <= 0)
+            return ReadResult::TimedOut;
+        pollfd p{fd, POLLIN, 0};
+        const int rc = ::poll(&p, 1, int(std::min<long long>(left + 1, 60'000)));
+        if (rc < 0 && errno != EINTR)
+            return ReadResult::Closed;
+    }
+}
+
+bool arrivesWithin(int fd, std::chrono::microseconds spin) {
+    using namespace std::chrono;
+    const auto spinEnd = steady_clock::now() + spin;
+    do {
+        char byte;
+        const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+        // A closed connection counts too: the caller's read finds out at once.
+        if (n >= 0)
+            return true;
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+            return true;
+    } while (steady_clock::now() < spinEnd);
+    return false;
+}
+
 } // namespace unixsocket
 } // namespace tamblor::sheets::protocol

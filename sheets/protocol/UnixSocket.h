@@ -49,6 +49,13 @@ enum class ReadResult { Done, Closed, TimedOut };
 // Reads exactly size bytes before the deadline.
 ReadResult readExactly(int fd, char* data, size_t size,
                        std::chrono::steady_clock::time_point deadline);
+// Appends what has arrived, at least one byte, to into before the deadline. For the first spin
+// it asks again without sleeping: an answer that comes within microseconds is taken without the
+// wake-up latency of a sleeping thread.
+ReadResult readSome(int fd, std::string& into, std::chrono::steady_clock::time_point deadline,
+                    std::chrono::microseconds spin);
+// True when bytes arrive within the spin, asked for without sleeping; the bytes stay unread.
+bool arrivesWithin(int fd, std::chrono::microseconds spin);
 
 } // namespace unixsocket
 } // namespace tamblor::sheets::protocol
