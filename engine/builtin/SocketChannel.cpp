@@ -84,9 +84,6 @@ namespace {
 // Past this many unanswered calls a deferred call is sent and the answers read, so that neither
 // end holds much.
 constexpr size_t kMaxUnanswered = 64;
-// How long a caller asks for its answer again before it sleeps: most answers take a few tens of
-// microseconds, less than waking a sleeping thread often costs.
-constexpr std::chrono::microseconds kAnswerSpin{20};
 
 } // namespace
 
@@ -264,7 +261,7 @@ void SocketChannel::receive(steady_clock::time_point deadline, milliseconds limi
         }
         m_received.erase(0, m_taken);
         m_taken = 0;
-        const auto result = unixsocket::readSome(m_socket.get(), m_received, deadline, kAnswerSpin);
+        const auto result = unixsocket::readSome(m_socket.get(), m_received, deadline, m_spin);
         if (result == unixsocket::ReadResult::TimedOut)
             fail(QStringLiteral("The spreadsheet application did not answer within %1 seconds.")
                      .arg(double(limit.count()) / 1000.0));

@@ -46,6 +46,8 @@ struct AutomationServer::Connection {
     bool busy = false;    // one of its calls runs (and may open a dialog with its own event loop)
     // The chain of calls the caller sent without waiting (see wire::CallFlag): whether one of it
     // failed, and the objects its calls returned so far, by place.
+    // How long to ask for the caller's next call before going back to the event loop.
+    protocol::unixsocket::SpinPolicy spin{kCallSpin};
     bool chainFailed = false;
     std::vector<std::optional<ObjectHandle>> promises;
     // Since the connection came or a frame was last taken in: the caller has had this long to
@@ -132,7 +134,7 @@ void AutomationServer::resumeAccepting() {
 void AutomationServer::readable(int fd) {
     const Clock::time_point start = Clock::now();
     while (serve(fd) && Clock::now() - start < kServingTurn &&
-           unixsocket::arrivesWithin(fd, kCallSpin)) {
+           unixsocket::arrivesWithin(fd, m_connections.at(fd)->spin)) {
     }
 }
 
