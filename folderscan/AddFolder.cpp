@@ -6,15 +6,16 @@
 #include "folderscan/IsDirectory.h"
 #include "folderscan/NaturalOrder.h"
 #include "folderscan/SystemFolders.h"
+#include "folderscan/VisitedFolders.h"
 
 #include "guard/Guard.h"
 #include "platform/StopRequest.h"
 
 #include <QFile>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <cerrno>
-#include <set>
 
 namespace tamblor::folderscan::AddFolder {
 
@@ -37,22 +38,26 @@ ListingOutcome outcomeOf(int error) {
     }
 }
 
-bool isSkippedSubfolderName(const ListedEntry& entry) {
-    return entry.name.size() >= ScanLimit::kMaxPath || !entry.representable ||
-           HasUnsafeCharacters(entry.name) || entry.name.contains(QLatin1Char('?')) ||
-           entry.name == QLatin1String(".") || entry.name == QLatin1String("..");
+bool isSkippedSubfolderName(const QString& name, const ListedEntry& entry) {
+    return name.size() >= ScanLimit::kMaxPath || !entry.representable ||
+           HasUnsafeCharacters(name) || name.contains(QLatin1Char('?')) ||
+           name == QLatin1String(".") || name == QLatin1String("..");
 }
 
+struct Subfolder {
+    QString name;
+    const ListedEntry* entry;
+};
+
 // The subfolders of a listing in name order.
-std::vector<const ListedEntry*> subfoldersOf(const FolderListing& listing) {
-    std::vector<const ListedEntry*> folders;
+std::vector<Subfolder> subfoldersOf(const FolderListing& listing) {
+    std::vector<Subfolder> folders;
     for (const ListedEntry& entry : listing.entries) {
         if (entry.kind == ListedEntry::Kind::Folder)
-            folders.push_back(&entry);
+            folders.push_back({listing.nameOf(entry), &entry});
     }
-    std::sort(folders.begin(), folders.end(), [](const ListedEntry* a, const ListedEntry* b) {
-        return naturalLess(a->name, b->name);
-    });
+    std::sort(folders.begin(), folders.end(),
+              [](const Subfolder& a, const Subfolder& b) { return naturalLess(a.name, b.name); });
     return folders;
 }
 
@@ -61,18 +66,20 @@ std::vector<const ListedEntry*> subfoldersOf(const FolderListing& listing) {
 // A link to a folder that the walk has already read (an ancestor, most often: a loop) is not
 // followed; on Windows the hidden-system junction rule keeps walks out of such loops.
 ListingOutcome appendSubfolders(const QString& folder, QStringList& found, const Yield& yield,
-                                FolderCache* cache, std::set<FolderIdentity>& visited) {
+                                FolderCache* cache, VisitedFolders& visited) {
     try {
         FolderListing listing = readFolder(folder);
         const ListingOutcome outcome = outcomeOf(listing.error);
         if (listing.identity)
             visited.insert(*listing.identity);
-        for (const ListedEntry* entry : subfoldersOf(listing)) {
+        for (const Subfolder& subfolder : subfoldersOf(listing)) {
             yield();
-            if (entry->linkedFolder && visited.count(entry->target) > 0)
+            const ListedEntry& entry = *subfolder.entry;
+            if (entry.linkedFolder && visited.contains(entry.target))
                 continue;
-            if (!isSkippedSubfolderName(*entry))
-                found.append(folder + entry->name + QLatin1Char('/'));
+            if (!isSkippedSubfolderName(subfolder.name, entry)) {
+                found.append(folder % subfolder.name % QLatin1Char('/'));
+            }
         }
         if (cache && outcome == ListingOutcome::Complete)
             cache->store(folder.chopped(1), std::move(listing));
@@ -112,7 +119,7 @@ struct FolderList {
 // What a walk carries down its levels.
 struct WalkState {
     FolderCache* cache;
-    std::set<FolderIdentity> visited;
+    VisitedFolders visited;
     const SystemFolders& system;
     const platform::StopRequest* stop;
     bool stopped() const { return stop && stop->requested(); }
@@ -169,29 +176,78 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, platform::Message
     walk(list, recurse, boxes, yield, state);
 }
 
-bool matchesPattern(const QString& name, const QString& pattern) {
-    if (pattern == QLatin1String("*.*"))
-        return true;
-    // Greedy match with one backtrack point: the last "*" seen.
-    qsizetype n = 0, p = 0, starP = -1, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() && (pattern[p] == QLatin1Char('?') ||
-                                          foldedCase(pattern[p]) == foldedCase(name[n]))) {
-            ++p;
-            ++n;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
+namespace {
+
+// A wildcard pattern, looked at once for the many names it is matched against.
+class Wildcard {
+public:
+    explicit Wildcard(QStringView pattern) : m_pattern(pattern) {
+        m_all = pattern == u"*.*";
+        // The usual pattern, "*" and a plain ending ("*.jpg"), is matched as the name's ending.
+        const QStringView ending = pattern.mid(1);
+        m_plainEnding = pattern.startsWith(QLatin1Char('*')) &&
+                        !ending.contains(QLatin1Char('*')) && !ending.contains(QLatin1Char('?'));
     }
-    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
-        ++p;
-    return p == pattern.size();
+
+    // A name given letter by letter, case folded.
+    template <typename FoldedAt> bool matches(qsizetype size, FoldedAt foldedAt) const {
+        if (m_all)
+            return true;
+        if (m_plainEnding)
+            return endsWith(size, foldedAt);
+        // Greedy match with one backtrack point: the last "*" seen.
+        const QStringView pattern = m_pattern;
+        qsizetype n = 0, p = 0, starP = -1, starN = 0;
+        while (n < size) {
+            if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+                starP = p++;
+                starN = n;
+            } else if (p < pattern.size() &&
+                       (pattern[p] == QLatin1Char('?') || foldedCase(pattern[p]) == foldedAt(n))) {
+                ++p;
+                ++n;
+            } else if (starP >= 0) {
+                p = starP + 1;
+                n = ++starN;
+            } else {
+                return false;
+            }
+        }
+        while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+            ++p;
+        return p == pattern.size();
+    }
+    bool matches(const QString& name) const {
+        return matches(name.size(), [&name](qsizetype n) { return foldedCase(name[n]); });
+    }
+    // An ASCII name on its bytes: each byte is the letter it spells, so the match is the text's,
+    // without making the text.
+    bool matchesAscii(QByteArrayView name) const {
+        return matches(name.size(),
+                       [name](qsizetype n) { return foldedCase(QLatin1Char(name[n])); });
+    }
+
+private:
+    template <typename FoldedAt> bool endsWith(qsizetype size, FoldedAt foldedAt) const {
+        const QStringView ending = m_pattern.mid(1);
+        if (size < ending.size())
+            return false;
+        for (qsizetype k = 0; k < ending.size(); ++k) {
+            if (foldedCase(ending[k]) != foldedAt(size - ending.size() + k))
+                return false;
+        }
+        return true;
+    }
+
+    QStringView m_pattern;
+    bool m_all = false;
+    bool m_plainEnding = false;
+};
+
+} // namespace
+
+bool matchesPattern(const QString& name, const QString& pattern) {
+    return Wildcard(pattern).matches(name);
 }
 
 std::vector<FoundFile> listFoundFiles(const QString& folder, const QString& pattern,
@@ -201,10 +257,19 @@ std::vector<FoundFile> listFoundFiles(const QString& folder, const QString& patt
         listing = cache->take(folder);
     if (!listing)
         listing = readFolder(folder);
+    const Wildcard wildcard(pattern);
     std::vector<FoundFile> found;
-    for (ListedEntry& entry : listing->entries) {
-        if (entry.kind == ListedEntry::Kind::File && matchesPattern(entry.name, pattern))
-            found.push_back({std::move(entry.name), entry.hiddenPlain});
+    found.reserve(listing->entries.size());
+    for (const ListedEntry& entry : listing->entries) {
+        if (entry.kind != ListedEntry::Kind::File)
+            continue;
+        // Only the names that match become text.
+        if (entry.ascii) {
+            if (wildcard.matchesAscii(listing->bytesOf(entry)))
+                found.push_back({listing->nameOf(entry), entry.hiddenPlain});
+        } else if (QString name = listing->nameOf(entry); wildcard.matches(name)) {
+            found.push_back({std::move(name), entry.hiddenPlain});
+        }
     }
     std::sort(found.begin(), found.end(),
               [](const FoundFile& a, const FoundFile& b) { return naturalLess(a.name, b.name); });
@@ -235,13 +300,17 @@ bool HasUnsafeCharacters(const QString& name) {
 }
 
 QStringList imagePathsInFolder(const QString& folder, const QString& pattern, FolderCache* cache) {
+    const std::vector<FoundFile> found = listFoundFiles(folder, pattern, cache);
+    // A name from a folder holds no "/", so the folder's part is collapsed once for all its files.
+    const QString prefix = CollapseSeparators(folder + QLatin1Char('/'));
     QStringList paths;
-    for (const FoundFile& file : listFoundFiles(folder, pattern, cache)) {
+    paths.reserve(qsizetype(found.size()));
+    for (const FoundFile& file : found) {
         if (file.name.startsWith(QLatin1Char('~')))
             continue;
         if (file.hiddenPlain)
             continue;
-        paths.append(CollapseSeparators(folder + QLatin1Char('/') + file.name));
+        paths.append(prefix % file.name);
     }
     return paths;
 }

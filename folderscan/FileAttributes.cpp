@@ -58,7 +58,11 @@ std::optional<int> fileAttributes(const QString& path, const SystemFolders& syst
 bool isHiddenSystemFolder(const QString& path, const SystemFolders& system) {
     // Both singled-out values carry the hidden bit, which the name decides (or being one of the
     // system folders, which share their names); only such names need a look at the file system.
-    const QString name = lastName(withoutTrailingSlashes(path));
+    // A walk asks this of every folder twice: the name is looked at in place.
+    QStringView trimmed(path);
+    while (trimmed.size() > 1 && trimmed.back() == QLatin1Char('/'))
+        trimmed.chop(1);
+    const QStringView name = trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
     if (!name.startsWith(QLatin1Char('.')) && !system.mayBe(name))
         return false;
     const std::optional<int> value = fileAttributes(path, system);

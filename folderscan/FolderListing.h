@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,9 +23,13 @@ struct FolderIdentity {
 
 // One entry of a folder, examined once.
 struct ListedEntry {
-    enum class Kind { Folder, File, Other };
+    enum class Kind : unsigned char { Folder, File, Other };
 
-    QString name;
+    // Where the name's bytes lie in the listing's names.
+    quint32 offset = 0;
+    quint32 length = 0;
+    // The name is plain ASCII, so its bytes are its text letter for letter.
+    bool ascii = true;
     // False when the name's bytes are not valid UTF-8, so no path text can name the entry.
     bool representable = true;
     // Where the entry leads, following symbolic links; File is a regular file that can be reached.
@@ -36,13 +41,22 @@ struct ListedEntry {
     FolderIdentity target;
 };
 
-// A folder's entries in the folder's own order, read with one pass over the folder.
+// A folder's entries in the folder's own order, read with one pass over the folder. The names are
+// kept as the folder's bytes, all in one block: most are never shown, and a walk lists thousands
+// of names for each one it keeps as text.
 struct FolderListing {
     // The errno of a failed open or read; 0 when the listing is complete.
     int error = 0;
     std::vector<ListedEntry> entries;
+    std::string names;
     // The folder itself; unset when it could not be opened.
     std::optional<FolderIdentity> identity;
+
+    QByteArrayView bytesOf(const ListedEntry& entry) const {
+        return {names.data() + entry.offset, qsizetype(entry.length)};
+    }
+    // The name as text (for a name that is not representable, with replacement characters).
+    QString nameOf(const ListedEntry& entry) const;
 };
 
 // Reads a folder. Entries are examined relative to the open folder, and only those whose type the

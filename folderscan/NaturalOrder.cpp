@@ -1,5 +1,7 @@
 #include "folderscan/NaturalOrder.h"
 
+#include <algorithm>
+
 namespace tamblor::folderscan {
 
 namespace {
@@ -30,8 +32,16 @@ int compareNumbers(const QString& a, qsizetype& i, const QString& b, qsizetype& 
 }
 
 int naturalCompare(const QString& a, const QString& b) {
+    // Names in one folder often share a beginning ("img0..."): the walk below starts where they
+    // first differ, backed up to the start of a run of digits there. Up to that point both walks
+    // would have met the same letters and the same runs of the same lengths, so nothing changes.
+    const qsizetype shorter = std::min(a.size(), b.size());
     qsizetype i = 0;
-    qsizetype j = 0;
+    while (i < shorter && a[i] == b[i])
+        ++i;
+    while (i > 0 && isAsciiDigit(a[i - 1]))
+        --i;
+    qsizetype j = i;
     while (i < a.size() && j < b.size()) {
         if (isAsciiDigit(a[i]) && isAsciiDigit(b[j])) {
             if (const int c = compareNumbers(a, i, b, j))

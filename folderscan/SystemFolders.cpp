@@ -24,7 +24,7 @@ QStringList SystemFolders::ofDesktop() {
             QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)};
 }
 
-bool SystemFolders::mayBe(const QString& name) const {
+bool SystemFolders::mayBe(QStringView name) const {
     for (const Folder& f : m_folders) {
         if (f.name == name)
             return true;

@@ -25,7 +25,7 @@ public:
     // True when the folder entry of that name, leading to target, is one of the folders. Only an
     // entry with a folder's own name is looked at, so a scan pays nothing for other names.
     bool contains(const QString& name, const struct stat& target) const;
-    bool mayBe(const QString& name) const;
+    bool mayBe(QStringView name) const;
 
 private:
     struct Folder {

@@ -71,6 +71,8 @@ void SocketChannel::fail(const QString& description) {
     m_socket.reset();
     // What was sent is lost with the connection; the next call reports it gone.
     m_out.clear();
+    m_received.clear();
+    m_taken = 0;
     m_unanswered.clear();
     m_failure.reset();
     m_greetingUnread = false;
@@ -243,23 +245,30 @@ QString SocketChannel::goneText() {
     return QStringLiteral("The spreadsheet application is no longer running.");
 }
 
-// One answer into m_in; a late, damaged or missing one breaks the connection.
+// One answer into m_in; a late, damaged or missing one breaks the connection. The socket is read
+// for all that has arrived, so that the answers of a chain are taken in with one read.
 void SocketChannel::receive(steady_clock::time_point deadline, milliseconds limit) {
-    const int fd = m_socket.get();
-    char header[protocol::wire::kHeaderSize];
-    auto result = unixsocket::readExactly(fd, header, sizeof header, deadline);
-    if (result == unixsocket::ReadResult::Done) {
-        const quint32 length = protocol::wire::frameLength(header);
-        if (length > protocol::wire::kMaxFrame)
-            fail(QStringLiteral("The spreadsheet application sent a damaged answer."));
-        m_in.resize(length);
-        result = unixsocket::readExactly(fd, m_in.data(), length, deadline);
+    for (;;) {
+        const size_t available = m_received.size() - m_taken;
+        if (available >= size_t(protocol::wire::kHeaderSize)) {
+            const quint32 length = protocol::wire::frameLength(m_received.data() + m_taken);
+            if (length > protocol::wire::kMaxFrame)
+                fail(QStringLiteral("The spreadsheet application sent a damaged answer."));
+            if (available - protocol::wire::kHeaderSize >= length) {
+                m_in.assign(m_received, m_taken + protocol::wire::kHeaderSize, length);
+                m_taken += protocol::wire::kHeaderSize + length;
+                return;
+            }
+        }
+        m_received.erase(0, m_taken);
+        m_taken = 0;
+        const auto result = unixsocket::readSome(m_socket.get(), m_received, deadline, m_spin);
+        if (result == unixsocket::ReadResult::TimedOut)
+            fail(QStringLiteral("The spreadsheet application did not answer within %1 seconds.")
+                     .arg(double(limit.count()) / 1000.0));
+        if (result == unixsocket::ReadResult::Closed)
+            fail(goneText());
     }
-    if (result == unixsocket::ReadResult::TimedOut)
-        fail(QStringLiteral("The spreadsheet application did not answer within %1 seconds.")
-                 .arg(double(limit.count()) / 1000.0));
-    if (result == unixsocket::ReadResult::Closed)
-        fail(goneText());
 }
 
 void SocketChannel::checkGreeting() {

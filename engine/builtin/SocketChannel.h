@@ -86,8 +86,13 @@ private:
     pid_t m_pid = 0;
     bool m_greetingUnread = false;
     bool m_deferring = false;
-    std::string m_out; // calls not sent yet
-    std::string m_in;
+    std::string m_out;      // calls not sent yet
+    std::string m_in;       // the answer last received
+    std::string m_received; // bytes read from the socket, from m_taken on not yet taken
+    size_t m_taken = 0;
+    // How long to ask for an answer again before sleeping: most answers take a few tens of
+    // microseconds, less than waking a sleeping thread often costs.
+    sheets::protocol::unixsocket::SpinPolicy m_spin{std::chrono::microseconds(20)};
     std::deque<Unanswered> m_unanswered;      // in the order sent
     quint32 m_chainLength = 0;                // calls in the current chain (see wire::CallFlag)
     std::optional<AutomationError> m_failure; // the first failure among deferred calls

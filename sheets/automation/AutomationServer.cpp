@@ -25,6 +25,12 @@ namespace {
 constexpr size_t kMaxPending = wire::kHeaderSize + wire::kMaxRequest;
 // The objects one chain of calls keeps for its later calls (see wire::CallFlag).
 constexpr size_t kMaxPromises = 4096;
+// Answers gathered before they are sent together; a larger one goes out on its own.
+constexpr size_t kAnswerBatch = 64 * 1024;
+// How long the server asks for a caller's next call before it returns to the event loop, and the
+// longest it serves one caller that way without letting the window have a turn.
+constexpr std::chrono::microseconds kCallSpin{20};
+constexpr std::chrono::milliseconds kServingTurn{5};
 
 } // namespace
 
@@ -40,6 +46,8 @@ struct AutomationServer::Connection {
     bool busy = false;    // one of its calls runs (and may open a dialog with its own event loop)
     // The chain of calls the caller sent without waiting (see wire::CallFlag): whether one of it
     // failed, and the objects its calls returned so far, by place.
+    // How long to ask for the caller's next call before going back to the event loop.
+    protocol::unixsocket::SpinPolicy spin{kCallSpin};
     bool chainFailed = false;
     std::vector<std::optional<ObjectHandle>> promises;
     // Since the connection came or a frame was last taken in: the caller has had this long to
@@ -120,22 +128,38 @@ void AutomationServer::resumeAccepting() {
         listener.second->setEnabled(true);
 }
 
+// A caller in the middle of a run sends its next call within microseconds of reading an answer:
+// asking for it a little while before going back to the event loop spares the loop's wake-up,
+// within a turn short enough to keep the window painting.
 void AutomationServer::readable(int fd) {
+    const Clock::time_point start = Clock::now();
+    while (serve(fd) && Clock::now() - start < kServingTurn &&
+           unixsocket::arrivesWithin(fd, m_connections.at(fd)->spin)) {
+    }
+}
+
+// Serves what arrived on a connection; true when it is left waiting for the next call.
+bool AutomationServer::serve(int fd) {
     const auto it = m_connections.find(fd);
     if (it == m_connections.end())
-        return;
+        return false;
     Connection& connection = *it->second;
     // A call may open a modal dialog; its nested event loop must not serve this connection again.
     connection.reader->setEnabled(false);
-    if (!receive(connection))
-        return drop(fd); // closed by the caller, or broken
+    if (!receive(connection)) {
+        drop(fd); // closed by the caller, or broken
+        return false;
+    }
     keepWithinBudget();
     if (!m_connections.count(fd))
-        return;
-    if (!answer(connection))
-        return drop(fd);
+        return false;
+    if (!answer(connection)) {
+        drop(fd);
+        return false;
+    }
     listenAgain(connection);
     keepWithinBudget();
+    return m_connections.count(fd) && connection.out.empty() && !connection.closing;
 }
 
 void AutomationServer::writable(int fd) {
@@ -174,12 +198,14 @@ bool AutomationServer::receive(Connection& connection) {
     return true;
 }
 
-// Answers the complete frames received so far, one at a time: the next is taken up only once the
-// answer before it has left. False when the connection must close.
+// Answers the complete frames received so far, in order, and sends their answers together: a
+// chain of calls that arrived in one piece is answered in one piece, so that its caller wakes
+// once. Past a batch's worth of answers not yet sent, the next call waits until they have left.
+// False when the connection must close.
 bool AutomationServer::answer(Connection& connection) {
     size_t used = 0;
     bool ok = true;
-    while (ok && connection.out.empty() && !connection.closing &&
+    while (ok && connection.out.size() - connection.sent < kAnswerBatch && !connection.closing &&
            connection.in.size() - used >= size_t(wire::kHeaderSize)) {
         const quint32 length = wire::frameLength(connection.in.data() + used);
         if (length > wire::kMaxRequest)
@@ -188,8 +214,9 @@ bool AutomationServer::answer(Connection& connection) {
             break;
         const std::string_view body(connection.in.data() + used + wire::kHeaderSize, length);
         used += wire::kHeaderSize + length;
-        ok = answerOne(connection, body) && flush(connection);
+        ok = answerOne(connection, body);
     }
+    ok = ok && flush(connection);
     connection.in.erase(0, used);
     if (used > 0)
         connection.waitingSince = Clock::now();

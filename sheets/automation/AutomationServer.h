@@ -56,6 +56,7 @@ private:
     void pauseAccepting();
     void resumeAccepting();
     void readable(int fd);
+    bool serve(int fd);
     void writable(int fd);
     bool receive(Connection& connection);
     bool answer(Connection& connection);

@@ -156,5 +156,82 @@ ReadResult readExactly(int fd, char* data, size_t size,
     return ReadResult::Done;
 }
 
+std::chrono::microseconds SpinPolicy::next() {
+    if (m_missed < kMissesBeforeSleeping)
+        return m_spin;
+    if (++m_waitsSinceTry < kTryAgainEvery)
+        return std::chrono::microseconds(0);
+    m_waitsSinceTry = 0;
+    return m_spin;
+}
+
+void SpinPolicy::caught(bool caught) {
+    if (caught)
+        m_missed = 0;
+    else if (m_missed < kMissesBeforeSleeping)
+        ++m_missed;
+}
+
+ReadResult readSome(int fd, std::string& into, std::chrono::steady_clock::time_point deadline,
+                    SpinPolicy& spin) {
+    using namespace std::chrono;
+    char chunk[65536];
+    bool spinning = false;
+    steady_clock::time_point spinEnd;
+    for (;;) {
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n > 0) {
+            if (spinning)
+                spin.caught(true);
+            into.append(chunk, size_t(n));
+            return ReadResult::Done;
+        }
+        if (n == 0)
+            return ReadResult::Closed;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return ReadResult::Closed;
+        const auto now = steady_clock::now();
+        if (!spinning && spinEnd == steady_clock::time_point()) {
+            const microseconds length = spin.next();
+            spinEnd = now + length;
+            spinning = length.count() > 0;
+        }
+        if (spinning && now < spinEnd)
+            continue;
+        if (spinning) {
+            spin.caught(false);
+            spinning = false;
+        }
+        const auto left = duration_cast<milliseconds>(deadline - now).count();
+        if (left <= 0)
+            return ReadResult::TimedOut;
+        pollfd p{fd, POLLIN, 0};
+        const int rc = ::poll(&p, 1, int(std::min<long long>(left + 1, 60'000)));
+        if (rc < 0 && errno != EINTR)
+            return ReadResult::Closed;
+    }
+}
+
+bool arrivesWithin(int fd, SpinPolicy& spin) {
+    using namespace std::chrono;
+    const microseconds length = spin.next();
+    if (length.count() <= 0)
+        return false;
+    const auto spinEnd = steady_clock::now() + length;
+    do {
+        char byte;
+        const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+        // A closed connection counts too: the caller's read finds out at once.
+        if (n >= 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            spin.caught(true);
+            return true;
+        }
+    } while (steady_clock::now() < spinEnd);
+    spin.caught(false);
+    return false;
+}
+
 } // namespace unixsocket
 } // namespace tamblor::sheets::protocol

@@ -49,6 +49,35 @@ enum class ReadResult { Done, Closed, TimedOut };
 // Reads exactly size bytes before the deadline.
 ReadResult readExactly(int fd, char* data, size_t size,
                        std::chrono::steady_clock::time_point deadline);
+// How long a reader asks again, without sleeping, before it sleeps on its socket. Asking again
+// pays when the other end answers within microseconds, sooner than a sleeping thread wakes; on a
+// busy machine it does not, and only takes the processor from the other end. So after a run of
+// spins that caught nothing the reader sleeps at once, and spins again only now and then to see
+// whether that has changed.
+class SpinPolicy {
+public:
+    explicit SpinPolicy(std::chrono::microseconds spin) : m_spin(spin) {}
+    // The spin for the next wait.
+    std::chrono::microseconds next();
+    // Whether that spin caught what it waited for.
+    void caught(bool caught);
+
+    static constexpr int kMissesBeforeSleeping = 8;
+    static constexpr int kTryAgainEvery = 16;
+
+private:
+    std::chrono::microseconds m_spin;
+    int m_missed = 0;
+    int m_waitsSinceTry = 0;
+};
+
+// Appends what has arrived, at least one byte, to into before the deadline, spinning first as
+// the policy says.
+ReadResult readSome(int fd, std::string& into, std::chrono::steady_clock::time_point deadline,
+                    SpinPolicy& spin);
+// True when bytes arrive within the policy's spin, asked for without sleeping; the bytes stay
+// unread.
+bool arrivesWithin(int fd, SpinPolicy& spin);
 
 } // namespace unixsocket
 } // namespace tamblor::sheets::protocol

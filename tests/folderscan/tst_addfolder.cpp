@@ -31,6 +31,8 @@ private slots:
     void folderFilesFollowNameAndAttributeRules();
     void listingMatchesPattern_data();
     void listingMatchesPattern();
+    void folderListingMatchesAsTheNamesTextDoes_data();
+    void folderListingMatchesAsTheNamesTextDoes();
     void existingFileTest_data();
     void existingFileTest();
     void unsafeCharacters_data();
@@ -229,6 +231,36 @@ void TestAddFolder::listingMatchesPattern() {
     QFETCH(QString, pattern);
     QFETCH(bool, matches);
     QCOMPARE(AddFolder::matchesPattern(name, pattern), matches);
+}
+
+void TestAddFolder::folderListingMatchesAsTheNamesTextDoes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("an ASCII name matches its extension in another case") << "a.JpG"
+                                                                         << "*.jpg" << true;
+    QTest::newRow("an ASCII name shorter than the ending does not match") << "jpg"
+                                                                          << "*.jpg" << false;
+    QTest::newRow("an ASCII name with a longer extension does not match") << "a.jpeg"
+                                                                          << "*.jpg" << false;
+    QTest::newRow("an ASCII name matches a pattern with a question mark") << "ab.jpg"
+                                                                          << "*b.j?g" << true;
+    QTest::newRow("an ASCII name matches a Kelvin sign that folds to k")
+        << "photo.k" << QStringLiteral("*.\u212A") << true;
+    QTest::newRow("a non-ASCII name matches across case") << "Ä.ÖL"
+                                                          << "*.öl" << true;
+    QTest::newRow("a non-ASCII name with another ending does not match") << "Ä.ÖL"
+                                                                         << "*.jpg" << false;
+}
+
+void TestAddFolder::folderListingMatchesAsTheNamesTextDoes() {
+    QFETCH(QString, name);
+    QFETCH(QString, pattern);
+    QFETCH(bool, matches);
+    m_tree->file(name);
+    QCOMPARE(AddFolder::matchesPattern(name, pattern), matches);
+    QCOMPARE(AddFolder::ListFilesInFolder(m_tree->root(), pattern),
+             matches ? QStringList{name} : QStringList());
 }
 
 void TestAddFolder::existingFileTest_data() {

@@ -53,6 +53,14 @@ void TestPathNames::naturalOrder_data() {
                                                                   << "a.jpg";
     QTest::newRow("numbers longer than any integer compare") << "x99999999999999999999"
                                                              << "x100000000000000000000";
+    QTest::newRow("a number that begins like a longer one is smaller") << "x12b"
+                                                                       << "x123a";
+    QTest::newRow("a number compares whole where the digits first differ") << "x19"
+                                                                           << "x100";
+    QTest::newRow("after numbers equal but for zeros the rest decides") << "img7a"
+                                                                        << "img007b";
+    QTest::newRow("shared digits end where one name's letters begin") << "v1a"
+                                                                      << "v10";
 }
 
 void TestPathNames::naturalOrder() {
