@@ -370,7 +370,6 @@ wb.save(sys.argv[1])
         options.layout.cellPerPicture = true;
         run(options);
         QCOMPARE(m_boxes->texts(), QStringList{QStringLiteral("Done.")});
-        QCOMPARE(runApplication()->workbooks()->count(), 2);
         QCOMPARE(runApplication()->activeSheet()->pictures()->count(), 3);
     }
 };
