@@ -85,7 +85,7 @@ private:
             return true;
         };
         m_result = m_perFile ? layOutSheetPerFile(*m_app, m_paths, options, yield)
-                             : layOutPictures(*m_app->activeSheet(), m_paths, options, yield);
+                             : layOutPictures(*m_book->activeSheet(), m_paths, options, yield);
     }
 
     // Before the picture that follows `done` others; one sheet per file takes them from the last.

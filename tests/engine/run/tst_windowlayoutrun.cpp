@@ -356,8 +356,8 @@ wb.save(sys.argv[1])
         QCOMPARE(m_window->busyChanges, (QList<bool>{true, false}));
     }
 
-    // Another workbook came up during the run: once the box is answered, the run's workbook is
-    // the one in front.
+    // Another workbook came up before the first picture: the pictures still go into the run's
+    // workbook, and once the box is answered that workbook is the one in front.
     void theRunsWorkbookComesToTheFrontAtItsEnd() {
         m_window->option1 = true;
         m_window->entries = mixed();
