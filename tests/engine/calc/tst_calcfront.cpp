@@ -6,6 +6,7 @@
 #include "platform/ScriptedMessageBoxService.h"
 #include "tests/XWindows.h"
 #include "tests/engine/calc/CalcTestSupport.h"
+#include "tests/engine/calc/RecordingCalcProvider.h"
 #include "tests/engine/run/ScriptedRunWindow.h"
 
 #include <QStandardPaths>
@@ -19,22 +20,7 @@ namespace testing = tamblor::testing;
 
 namespace {
 
-// The instance the run creates, kept so that the test can find and end it.
-class RecordingProvider final : public ApplicationProvider {
-public:
-    explicit RecordingProvider(const QString& stateDir) : m_real(stateDir) {}
-    std::shared_ptr<SpreadsheetApplication> create() override {
-        created = m_real.create();
-        return created;
-    }
-    std::shared_ptr<SpreadsheetApplication> attach() override { return m_real.attach(); }
-    QString applicationName() const override { return m_real.applicationName(); }
-    SpreadsheetProduct product() const override { return m_real.product(); }
-    std::shared_ptr<SpreadsheetApplication> created;
-
-private:
-    CalcApplicationProvider m_real;
-};
+using RecordingProvider = tamblor::testing::RecordingCalcProvider;
 
 QString xdotool(const QStringList& arguments) {
     return testing::processOutput(QStringLiteral("xdotool"), arguments);

@@ -3,6 +3,7 @@
 #include "engine/run/InsertRun.h"
 #include "platform/ScriptedMessageBoxService.h"
 #include "tests/engine/calc/CalcTestSupport.h"
+#include "tests/engine/calc/RecordingCalcProvider.h"
 #include "tests/engine/run/ScriptedRunWindow.h"
 
 #include <com/sun/star/frame/XStorable.hpp>
@@ -43,22 +44,7 @@ void expectPromptFailure(const char* what, const Step& step) {
     QVERIFY2(clock.elapsed() < 5000, what);
 }
 
-// Calc instances as the provider makes them, remembered so that a test can end one.
-class RecordingProvider final : public ApplicationProvider {
-public:
-    explicit RecordingProvider(const QString& stateDir) : m_real(stateDir) {}
-    std::shared_ptr<SpreadsheetApplication> create() override {
-        created = m_real.create();
-        return created;
-    }
-    std::shared_ptr<SpreadsheetApplication> attach() override { return m_real.attach(); }
-    QString applicationName() const override { return m_real.applicationName(); }
-    SpreadsheetProduct product() const override { return m_real.product(); }
-    std::shared_ptr<SpreadsheetApplication> created;
-
-private:
-    CalcApplicationProvider m_real;
-};
+using RecordingProvider = tamblor::testing::RecordingCalcProvider;
 
 } // namespace
 
