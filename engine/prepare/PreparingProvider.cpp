@@ -33,18 +33,16 @@ public:
     // A copy is shown at the original's size: not every application reads the resolution the
     // copy carries for it (LibreOffice ignores its Exif block). The copy's whole pixels are not
     // quite in the original's ratio, so a locked ratio would move the first side set when the
-    // second is: both are set unlocked.
+    // second is: both are set unlocked. A picture just inserted has its ratio locked, so it is
+    // locked again without asking (an answered call a picture less).
     std::shared_ptr<Picture> insert(const QString& path) override {
         const pictureprep::PreparedPicture prepared = m_preparation->take(path);
         auto picture = m_inner->insert(prepared.path);
         if (picture && prepared.copy && prepared.widthPoints > 0.0 && prepared.heightPoints > 0.0) {
-            const bool locked = picture->lockAspectRatio();
-            if (locked)
-                picture->setLockAspectRatio(false);
+            picture->setLockAspectRatio(false);
             picture->setWidth(prepared.widthPoints);
             picture->setHeight(prepared.heightPoints);
-            if (locked)
-                picture->setLockAspectRatio(true);
+            picture->setLockAspectRatio(true);
         }
         return picture;
     }
